@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Receiver.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <array>
+#include <functional>
+
+/// Cuts packets out of the received byte stream for the five receivers.
+/// Plain code: bytes in, (receiver, text) out.
+///
+/// A receiver matches its start string ('?' matches any byte, other
+/// characters case-insensitively), restarting one byte after the first byte
+/// of a failed partial match; it then collects up to the first carriage
+/// return, delivers start-through-CR and disables itself. Bytes that no
+/// enabled receiver takes are dropped, and so are the bytes after a
+/// delivered packet in the same feed. A packet that reaches MaxPacket bytes
+/// without a carriage return is dropped and matching starts afresh.
+class PacketFramer
+{
+public:
+    static constexpr int MaxPacket = 4096;
+
+    using Deliver = std::function<void(Receiver, const QByteArray &)>;
+
+    PacketFramer();
+
+    /// Enabling resets the receiver's matcher.
+    void enable(Receiver r);
+    void disable(Receiver r);
+    bool isEnabled(Receiver r) const;
+
+    static QByteArray startString(Receiver r);
+
+    /// Examines the bytes; calls deliver for at most one packet, after which
+    /// the rest of bytes is discarded.
+    void feed(QByteArrayView bytes, const Deliver &deliver);
+
+private:
+    struct Matcher {
+        QByteArray start;
+        bool enabled = false;
+        QByteArray pending; ///< bytes of the current partial start match or packet
+        bool collecting = false;
+    };
+    std::array<Matcher, ReceiverCount> m_matchers;
+};

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PacketFramer.h"
+#include "Receiver.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class SerialPort;
+
+/// Which free room in the output buffer lets a guarded command go out.
+enum class TransactGuard {
+    None,
+    MoreThanOneFree, ///< the identity query
+    AtLeastOneFree,  ///< the live polls
+};
+
+struct TransactOptions {
+    bool flush = false;
+    TransactGuard guard = TransactGuard::None;
+    /// A page loop's own reason to stop waiting (GraphRunning cleared, HealthStop set).
+    std::function<bool()> extraStop;
+};
+
+/// Flags shared by the link and its users; plain booleans read and written on
+/// the user-interface thread only.
+struct LinkFlags {
+    std::array<bool, ReceiverCount> PacketArrived{};
+    bool TimeoutFired = false;
+    bool DelayElapsed = false;
+    bool CommsFailed = false;
+    bool WatchdogProbe = false;
+};
+
+/// The application's one channel to the sensor: the port, the five packet
+/// receivers, the timers Timeout, Dl1 and CheckTimer, and the waits.
+///
+/// Waits (delay, awaitPacket, transact) block on the event queue and deliver
+/// timer, packet and user-interface events while they wait, so handlers and
+/// further waits nest inside them. Dl1 and Timeout are single shared timers:
+/// a nested delay ends every enclosing one, and transactions must not nest.
+class SensorLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TimeoutMs = 2000;
+    static constexpr int CheckIntervalMs = 1000;
+
+    using StopCondition = std::function<bool()>;
+    using Guard = TransactGuard;
+    using Options = TransactOptions;
+
+    explicit SensorLink(QObject *parent = nullptr);
+    ~SensorLink() override;
+
+    /// Takes ownership of the port backend; the previous one is deleted.
+    void setPort(std::unique_ptr<SerialPort> port);
+    SerialPort &port() const;
+    bool hasPort() const { return m_port != nullptr; }
+
+    LinkFlags &flags() { return m_flags; }
+    const LinkFlags &flags() const { return m_flags; }
+    bool &packetArrived(Receiver r) { return m_flags.PacketArrived[indexOf(r)]; }
+
+    void enable(Receiver r);
+    void disable(Receiver r);
+    bool isEnabled(Receiver r) const;
+
+    /// Queues text on the port unchanged; throws LinkError like the port.
+    void send(QByteArrayView text);
+    /// Queues one byte; throws LinkError like the port.
+    void sendChar(char c);
+    /// The carriage return that ends every command; nothing when the output buffer is full.
+    void sendTerminator();
+
+    /// Waits ms milliseconds on the shared timer Dl1, processing events.
+    void delay(int ms);
+    /// Waits until the receiver delivered, Timeout fired or extraStop holds.
+    void awaitPacket(Receiver r, const StopCondition &extraStop = {});
+    /// One command transaction; the outcome is packetArrived(r) and CommsFailed.
+    void transact(Receiver r, QByteArrayView command, const Options &options = {});
+
+    QTimer &timeoutTimer() { return m_timeout; }
+    QTimer &delayTimer() { return m_dl1; }
+    QTimer &checkTimer() { return m_checkTimer; }
+    /// One watchdog check CheckIntervalMs after this call.
+    void startCheckTimer();
+    void stopCheckTimer();
+
+    /// Feeds bytes to the receivers as if they had arrived on the port.
+    void feed(QByteArrayView bytes);
+
+signals:
+    /// A receiver delivered: text runs from its start match through the
+    /// carriage return. PacketArrived is set once the connected handlers return.
+    void packetReceived(Receiver receiver, const QByteArray &text);
+    /// CheckTimer expired: time for one watchdog check.
+    void checkTimerExpired();
+    /// The port failed while open (device vanished).
+    void portFailed(const QString &message);
+
+private:
+    void waitUntil(const std::function<bool()> &done);
+
+    std::unique_ptr<SerialPort> m_port;
+    PacketFramer m_framer;
+    LinkFlags m_flags;
+    QTimer m_timeout;
+    QTimer m_dl1;
+    QTimer m_checkTimer;
+};

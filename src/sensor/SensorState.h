@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Sensor.h"
+#include "SensorConfig.h"
+#include "SensorIdentity.h"
+
+#include <QString>
+#include <memory>
+
+/// What the application knows of the connected sensor. Owned by the main
+/// window; pages read and write it, and it knows no widget.
+struct SensorState {
+    SensorIdentity Identity;
+    SensorTypeFlags Type;
+    SensorConfig Config;
+    /// The last accepted configuration reply, trimmed.
+    QString ConfigText;
+    /// The restore point that Restore sends back.
+    QString RestoreText;
+    /// The sensor model in use; never null once start-up detection has run.
+    std::unique_ptr<Sensor> CurrentSensor;
+
+    /// Installation settings read at start-up.
+    qint32 ConfigOffset = 0;
+    double CalFac = 0.0;
+
+    const Sensor &sensor() const { return *CurrentSensor; }
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+/// Flags and texts of the main window that keep the page loops, the writes
+/// and the link users apart. Plain values on the user-interface thread.
+struct SessionFlags {
+    bool GraphRunning = false;
+    bool AutoSetupStop = false;
+    bool HealthStop = false;
+    bool StrengthPaused = false;
+    bool ProgrammingBusy = false;
+    bool SwitchPollMode = false;
+    bool PortChanging = false;
+    bool SkipIdentify = false;
+    bool StartingUp = true;
+    bool Logging = false;
+
+    /// The command being composed or last typed.
+    QString CommandText;
+    /// Replies collected by a debug poll.
+    QString DebugText;
+};
