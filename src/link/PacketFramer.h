@@ -36,8 +36,13 @@ public:
     static QByteArray startString(Receiver r);
 
     /// Examines the bytes; calls deliver for at most one packet, after which
-    /// the rest of bytes is discarded.
+    /// the rest of bytes is discarded. The framer's state is settled before
+    /// deliver runs, so deliver may enable receivers and feed further bytes.
     void feed(QByteArrayView bytes, const Deliver &deliver);
+
+    /// Bytes held for the receiver (partial start match or packet so far);
+    /// never more than MaxPacket.
+    int pendingSize(Receiver r) const;
 
 private:
     struct Matcher {
@@ -46,5 +51,14 @@ private:
         QByteArray pending; ///< bytes of the current partial start match or packet
         bool collecting = false;
     };
+
+    /// Advances a matcher that is still looking for its start string;
+    /// true when the start string has just completed.
+    static bool advanceStart(Matcher &m, char byte);
+    static bool startMatches(const QByteArray &start, QByteArrayView candidate);
+    void reset(Matcher &m);
+
     std::array<Matcher, ReceiverCount> m_matchers;
+    /// The receiver that has taken the packet now being collected, if any.
+    int m_collector = -1;
 };

@@ -85,6 +85,7 @@ public:
     /// Waits until the receiver delivered, Timeout fired or extraStop holds.
     void awaitPacket(Receiver r, const StopCondition &extraStop = {});
     /// One command transaction; the outcome is packetArrived(r) and CommsFailed.
+    /// A put that fails (port closed, no room) disables the receiver and throws.
     void transact(Receiver r, QByteArrayView command, const Options &options = {});
 
     QTimer &timeoutTimer() { return m_timeout; }
@@ -107,6 +108,9 @@ signals:
     void portFailed(const QString &message);
 
 private:
+    void onTimeout();
+    void onDelayElapsed();
+    bool guardAllowsSend(Guard guard) const;
     void waitUntil(const std::function<bool()> &done);
 
     std::unique_ptr<SerialPort> m_port;

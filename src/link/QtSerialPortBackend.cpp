@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtSerialPortBackend.h"
+
+#include "LinkError.h"
+#include "PortMap.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSerialPortInfo>
+#include <QTimer>
+
+namespace {
+
+bool deviceExists(const QString &device)
+{
+    if (device.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (info.portName().compare(device, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+#else
+    return QFileInfo::exists(device);
+#endif
+}
+
+} // namespace
+
+QtSerialPortBackend::QtSerialPortBackend(QObject *parent)
+    : QtSerialPortBackend([](int n) { return PortMap::systemLocation(n); }, parent)
+{
+}
+
+QtSerialPortBackend::QtSerialPortBackend(Resolver resolver, QObject *parent)
+    : SerialPort(parent)
+    , m_resolver(std::move(resolver))
+{
+    connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialPortBackend::onReadyRead);
+    connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialPortBackend::onErrorOccurred);
+}
+
+QtSerialPortBackend::~QtSerialPortBackend()
+{
+    // Closing here keeps errorOccurred from reaching a half-destroyed object.
+    disconnect(&m_serial, nullptr, this, nullptr);
+    m_serial.close();
+}
+
+void QtSerialPortBackend::setPortNumber(int n)
+{
+    if (n == m_portNumber && !isOpen())
+        return;
+    const bool reopen = isOpen();
+    if (reopen)
+        close();
+    m_portNumber = n;
+    if (reopen)
+        open();
+}
+
+void QtSerialPortBackend::configure()
+{
+    m_serial.setBaudRate(BaudRate);
+    m_serial.setDataBits(QSerialPort::Data8);
+    m_serial.setParity(QSerialPort::NoParity);
+    m_serial.setStopBits(QSerialPort::OneStop);
+    m_serial.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+void QtSerialPortBackend::open()
+{
+    if (isOpen())
+        return;
+    const QString device = m_resolver ? m_resolver(m_portNumber) : QString();
+    if (device.isEmpty())
+        throw LinkError(QStringLiteral("%1 does not exist").arg(portName(m_portNumber)));
+    m_serial.setPortName(device);
+    configure();
+    if (!m_serial.open(QIODevice::ReadWrite)) {
+        const QString reason = m_serial.errorString();
+        m_serial.clearError();
+        throw LinkError(QStringLiteral("Cannot open %1 (%2): %3")
+                            .arg(portName(m_portNumber), device, reason));
+    }
+    // Some drivers only accept settings once open; the control lines can
+    // only be raised then.
+    configure();
+    m_serial.setDataTerminalReady(true);
+    m_serial.setRequestToSend(true);
+}
+
+void QtSerialPortBackend::close()
+{
+    if (m_serial.isOpen())
+        m_serial.close();
+    m_serial.clearError();
+}
+
+bool QtSerialPortBackend::isOpen() const
+{
+    return m_serial.isOpen();
+}
+
+void QtSerialPortBackend::requireOpen(const char *operation) const
+{
+    if (!isOpen())
+        throw LinkError(QStringLiteral("%1 failed: port %2 is not open")
+                            .arg(QLatin1String(operation), portName(m_portNumber)));
+}
+
+void QtSerialPortBackend::putChar(char c)
+{
+    putString(QByteArrayView(&c, 1));
+}
+
+void QtSerialPortBackend::putString(QByteArrayView text)
+{
+    requireOpen("Put");
+    if (text.size() > outBuffFree())
+        throw LinkError(QStringLiteral("Output buffer full on %1").arg(portName(m_portNumber)));
+    if (text.isEmpty())
+        return;
+    if (m_serial.write(text.data(), text.size()) != text.size())
+        throw LinkError(QStringLiteral("Write to %1 failed: %2")
+                            .arg(portName(m_portNumber), m_serial.errorString()));
+}
+
+quint16 QtSerialPortBackend::outBuffFree() const
+{
+    const qint64 queued = isOpen() ? m_serial.bytesToWrite() : 0;
+    return quint16(qBound(qint64(0), qint64(BufferSize) - queued, qint64(BufferSize)));
+}
+
+void QtSerialPortBackend::flushInBuffer()
+{
+    requireOpen("Flush");
+    m_serial.readAll();
+    m_serial.clear(QSerialPort::Input);
+}
+
+void QtSerialPortBackend::flushOutBuffer()
+{
+    requireOpen("Flush");
+    m_serial.clear(QSerialPort::Output);
+}
+
+bool QtSerialPortBackend::isPortAvailable(int n) const
+{
+    const QString device = m_resolver ? m_resolver(n) : QString();
+    if (!deviceExists(device))
+        return false;
+    if (isOpen() && m_serial.portName() == QSerialPortInfo(device).portName())
+        return true; // held by us
+    QSerialPort probe;
+    probe.setPortName(device);
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        return true;
+    }
+    // Present but held by another program still counts as available.
+    return probe.error() == QSerialPort::PermissionError;
+}
+
+void QtSerialPortBackend::onReadyRead()
+{
+    const QByteArray bytes = m_serial.readAll();
+    if (!bytes.isEmpty())
+        emit bytesReceived(bytes);
+}
+
+void QtSerialPortBackend::onErrorOccurred(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::PermissionError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        break;
+    default:
+        return; // open failures and time-outs are reported where they happen
+    }
+    if (!m_serial.isOpen())
+        return;
+    const QString message = QStringLiteral("%1: %2").arg(portName(m_portNumber), m_serial.errorString());
+    m_serial.close();
+    m_serial.clearError();
+    // Tell the upper layers from the event loop, not from inside the serial
+    // port's own notifier, since they may open message boxes.
+    QTimer::singleShot(0, this, [this, message] { emit portFailed(message); });
+}

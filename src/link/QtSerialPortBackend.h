@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SerialPort.h"
+
+#include <QSerialPort>
+
+#include <functional>
+
+/// A real serial port: 19200 baud, 8N1, DTR and RTS on, no flow control,
+/// with a 4096-byte output buffer of bytes queued and not yet written.
+/// Port numbers map to devices through PortMap unless a resolver is given.
+///
+/// A device that vanishes while open (adapter unplugged, pseudo-terminal
+/// closed) closes the port and emits portFailed once control is back in
+/// the event loop.
+class QtSerialPortBackend : public SerialPort
+{
+    Q_OBJECT
+
+public:
+    /// Device for port n; empty when nothing maps it.
+    using Resolver = std::function<QString(int n)>;
+
+    explicit QtSerialPortBackend(QObject *parent = nullptr);
+    explicit QtSerialPortBackend(Resolver resolver, QObject *parent = nullptr);
+    ~QtSerialPortBackend() override;
+
+    void setPortNumber(int n) override;
+    int portNumber() const override { return m_portNumber; }
+    void open() override;
+    void close() override;
+    bool isOpen() const override;
+
+    void putChar(char c) override;
+    void putString(QByteArrayView text) override;
+    quint16 outBuffFree() const override;
+    void flushInBuffer() override;
+    void flushOutBuffer() override;
+
+    bool isPortAvailable(int n) const override;
+
+private:
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+    void requireOpen(const char *operation) const;
+    void configure();
+
+    Resolver m_resolver;
+    QSerialPort m_serial;
+    int m_portNumber = 1;
+};
