@@ -57,8 +57,10 @@ int PacketFramer::pendingSize(Receiver r) const
     return int(m_matchers[indexOf(r)].pending.size());
 }
 
-bool PacketFramer::startMatches(const QByteArray &start, QByteArrayView candidate)
+bool PacketFramer::startMatches(QByteArrayView start, QByteArrayView candidate)
 {
+    if (candidate.size() > start.size())
+        return false;
     for (qsizetype i = 0; i < candidate.size(); ++i) {
         const char want = start.at(i);
         if (want != '?' && foldCase(want) != foldCase(candidate.at(i)))

@@ -35,6 +35,10 @@ public:
 
     static QByteArray startString(Receiver r);
 
+    /// True when candidate matches the first candidate.size() characters of
+    /// start: '?' takes any byte, letters compare without regard to case.
+    static bool startMatches(QByteArrayView start, QByteArrayView candidate);
+
     /// Examines the bytes; calls deliver for at most one packet, after which
     /// the rest of bytes is discarded. The framer's state is settled before
     /// deliver runs, so deliver may enable receivers and feed further bytes.
@@ -55,7 +59,6 @@ private:
     /// Advances a matcher that is still looking for its start string;
     /// true when the start string has just completed.
     static bool advanceStart(Matcher &m, char byte);
-    static bool startMatches(const QByteArray &start, QByteArrayView candidate);
     void reset(Matcher &m);
 
     std::array<Matcher, ReceiverCount> m_matchers;
