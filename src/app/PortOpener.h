@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class PromptService;
+class SerialPort;
+
+/// Finds a working serial port at start-up: the stored one, else the first
+/// of ports 1 to 20 that is available and opens.
+class PortOpener
+{
+public:
+    static constexpr int FirstProbedPort = 1;
+    static constexpr int LastProbedPort = 20;
+
+    /// Leaves port open on the port it returns; nothing when none opened.
+    /// A stored port 0 names no port: the user is told and probing follows.
+    static std::optional<int> openWorkingPort(SerialPort &port, std::optional<int> storedPort,
+                                              PromptService &prompts);
+
+    /// The first status-bar panel: " COM3 8 None 1 19200", without "COMn " for port 0.
+    static QString portSettingsText(int portNumber, int dataBits, const QString &parity, int stopBits,
+                                    int baudRate);
+
+private:
+    static bool tryOpen(SerialPort &port, int n);
+};

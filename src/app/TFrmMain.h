@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "AppSettings.h"
+#include "PromptService.h"
+#include "SensorLink.h"
+#include "SensorState.h"
+#include "Session.h"
+#include "SessionFlags.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class MainMenu;
+class QAction;
+class QLabel;
+class QTabWidget;
+class SerialPort;
+
+/// The main window: owns the link, what is known of the sensor, the shared
+/// flags and the prompts, and holds the six pages, the menu and the status
+/// bar. Page work lives in the pages; this class only wires and starts.
+class TFrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 497;
+    static constexpr int ClientHeight = 404;
+    static constexpr int StatusPanelCount = 3;
+
+    explicit TFrmMain(QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    /// Replaces the platform's settings (tests, other installations).
+    void setSettings(std::unique_ptr<AppSettings> settings);
+    AppSettings &settings();
+
+    /// Start-up on port: settings, port, access mode. False when no working
+    /// port was found and the application must end.
+    bool FormCreate(std::unique_ptr<SerialPort> port);
+    /// The closing steps: stop every loop, grace period, save the port.
+    void FormClose();
+    void ShowPortSettings();
+
+    /// Enables or disables every control that writes to the sensor.
+    void ApplyAccessMode(bool write);
+    void AllowChangesClick();
+    /// Runs only when the user changes the page, never for setActivePage().
+    void PageControl1Change();
+    /// The first detection, run by the splash window's last tick.
+    void startupDetection();
+    /// The splash window's last tick: detection, Graph Display, start-up over.
+    void finishStartup();
+
+    void Exit1Click();
+    void About1Click();
+    void Contents1Click();
+
+    /// Makes page the active page without running PageControl1Change.
+    void setActivePage(QWidget *page);
+    QWidget *activePage() const;
+    QTabWidget &pageControl() const { return *m_pageControl; }
+    /// The page with that objectName (TabSheet6, TabAutoSet, ...), or null.
+    QWidget *page(const QString &objectName) const;
+    bool isPageTabVisible(QWidget *page) const;
+
+    QString statusPanelText(int index) const;
+    void setStatusPanelText(int index, const QString &text);
+
+    MainMenu &menu() const { return *m_menu; }
+    /// The menu item with that objectName, or null.
+    QAction *menuItem(const QString &objectName) const;
+
+    Session &session() { return m_session; }
+    SensorLink &link() { return m_link; }
+    SensorState &state() { return m_state; }
+    SessionFlags &flags() { return m_flags; }
+    PromptService &prompts() { return m_prompts; }
+
+    bool isAdvancedMode() const { return m_advancedMode; }
+    bool isWriteMode() const { return m_writeMode; }
+    /// The port read from the settings or found by probing (the setup dialog preselects it).
+    int keptPortNumber() const { return m_keptPort; }
+    void setKeptPortNumber(int n) { m_keptPort = n; }
+    const StartupValues &startupValues() const { return m_startupValues; }
+
+signals:
+    /// A working port is open: time to start the splash timer.
+    void portOpened();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPages();
+    void buildStatusBar();
+    void connectMenu();
+    bool readStartupSettings();
+    void decideAdvancedMode();
+    void onCurrentPageChanged();
+    void syncManualSetupTab();
+    void setBusyCursor(bool busy);
+
+    SensorLink m_link;
+    SensorState m_state;
+    SessionFlags m_flags;
+    PromptService m_prompts;
+    Session m_session{m_link, m_state, m_flags, m_prompts};
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<MainMenu> m_menu;
+    QTabWidget *m_pageControl = nullptr;
+    std::array<QLabel *, StatusPanelCount> m_statusPanels{};
+    StartupValues m_startupValues;
+    int m_keptPort = 0;
+    bool m_advancedMode = false;
+    bool m_writeMode = false;
+    bool m_pageChangeFromCode = false;
+    bool m_closing = false;
+    bool m_closed = false;
+    bool m_busyCursor = false;
+};
