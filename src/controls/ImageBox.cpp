@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImageBox.h"
+
+#include <QPainter>
+
+ImageBox::ImageBox(QSize size, const QColor &fill, QWidget *parent)
+    : QWidget(parent)
+    , m_picture(size, QImage::Format_RGB32)
+{
+    m_picture.fill(fill);
+    setFixedSize(size);
+}
+
+void ImageBox::setPicture(const QImage &picture)
+{
+    m_picture = picture.convertToFormat(QImage::Format_RGB32);
+    refresh();
+}
+
+void ImageBox::refresh()
+{
+    update();
+}
+
+QSize ImageBox::sizeHint() const
+{
+    return m_picture.size();
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}

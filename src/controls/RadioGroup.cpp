@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
+    : QGroupBox(title, parent)
+    , m_group(new QButtonGroup(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    for (const QString &caption : items) {
+        auto *button = new QRadioButton(caption, this);
+        m_group->addButton(button, static_cast<int>(m_items.size()));
+        m_items.append(button);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index >= 0 && index < count()) {
+        m_items.at(index)->setChecked(true);
+        return;
+    }
+    // An exclusive group refuses to uncheck its last checked button.
+    m_group->setExclusive(false);
+    for (QRadioButton *button : m_items)
+        button->setChecked(false);
+    m_group->setExclusive(true);
+}
+
+QRadioButton *RadioGroup::item(int index) const
+{
+    return index >= 0 && index < count() ? m_items.at(index) : nullptr;
+}
