@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LinkError.h"
+#include "QtSerialPortBackend.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+/// The sensor's end of a pseudo-terminal; the backend opens the other end.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0)
+            m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+    }
+    ~PseudoTerminal() { closeMaster(); }
+
+    bool ok() const { return !m_slavePath.isEmpty(); }
+    const QString &slavePath() const { return m_slavePath; }
+    void write(const QByteArray &bytes) { ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), bytes.size()); }
+    void closeMaster()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
+    /// Reads what the backend wrote, waiting up to a second for count bytes.
+    QByteArray read(int count)
+    {
+        QByteArray got;
+        while (got.size() < count) {
+            pollfd pfd{m_master, POLLIN, 0};
+            if (poll(&pfd, 1, 1000) <= 0)
+                break;
+            char buffer[256];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        return got;
+    }
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+};
+
+class QtSerialPortBackendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_pty.ok())
+            GTEST_SKIP() << "no pseudo-terminal available";
+    }
+
+    PseudoTerminal m_pty;
+    QtSerialPortBackend m_port{[this](int n) { return n == 1 ? m_pty.slavePath() : QString(); }};
+};
+
+TEST_F(QtSerialPortBackendTest, SendsAndReceivesBytes)
+{
+    m_port.setPortNumber(1);
+    m_port.open();
+    ASSERT_TRUE(m_port.isOpen());
+    EXPECT_EQ(m_port.outBuffFree(), SerialPort::BufferSize);
+
+    QSignalSpy received(&m_port, &SerialPort::bytesReceived);
+    m_pty.write("0020,2502\r");
+    QByteArray got;
+    while (got.size() < 10 && received.wait(1000)) {
+        for (const QList<QVariant> &args : received)
+            got += args.at(0).toByteArray();
+        received.clear();
+    }
+    EXPECT_EQ(got, "0020,2502\r");
+
+    m_port.putString("V");
+    m_port.putChar('\r');
+    QSignalSpy(&m_port, &SerialPort::bytesReceived).wait(100); // let the write go out
+    EXPECT_EQ(m_pty.read(2), "V\r");
+}
+
+TEST_F(QtSerialPortBackendTest, PutThatDoesNotFitThrows)
+{
+    m_port.open();
+    EXPECT_THROW(m_port.putString(QByteArray(SerialPort::BufferSize + 1, 'x')), LinkError);
+}
+
+TEST_F(QtSerialPortBackendTest, ClosedPortRefusesPutsAndFlushes)
+{
+    EXPECT_THROW(m_port.putChar('\r'), LinkError);
+    EXPECT_THROW(m_port.putString("C"), LinkError);
+    EXPECT_THROW(m_port.flushInBuffer(), LinkError);
+    EXPECT_THROW(m_port.flushOutBuffer(), LinkError);
+}
+
+TEST_F(QtSerialPortBackendTest, OpeningAnUnmappedPortThrows)
+{
+    m_port.setPortNumber(2);
+    EXPECT_THROW(m_port.open(), LinkError);
+    EXPECT_FALSE(m_port.isOpen());
+}
+
+TEST_F(QtSerialPortBackendTest, AvailabilityFollowsTheMapAndLeavesPortClosed)
+{
+    EXPECT_TRUE(m_port.isPortAvailable(1));
+    EXPECT_FALSE(m_port.isPortAvailable(2));
+    EXPECT_FALSE(m_port.isOpen());
+    QtSerialPortBackend missing([](int) { return QStringLiteral("/dev/verrolink-no-such-device"); });
+    EXPECT_FALSE(missing.isPortAvailable(1));
+}
+
+TEST_F(QtSerialPortBackendTest, VanishedDeviceClosesAndReports)
+{
+    m_port.open();
+    QSignalSpy failed(&m_port, &SerialPort::portFailed);
+    m_pty.closeMaster();
+    EXPECT_TRUE(failed.wait(2000));
+    EXPECT_FALSE(m_port.isOpen());
+    EXPECT_THROW(m_port.putChar('\r'), LinkError);
+}
+
+} // namespace
