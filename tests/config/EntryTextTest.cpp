@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EntryText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct IntegerCase {
+    const char *text;
+    std::optional<qint32> expected;
+};
+
+class DecimalIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(DecimalIntegerTest, ParsesOnlyDecimalIntegers)
+{
+    EXPECT_EQ(EntryText::parseDecimalInteger(QString::fromLatin1(GetParam().text)), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, DecimalIntegerTest,
+                         ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"-10", -10}, IntegerCase{"+7", 7},
+                                           IntegerCase{" 42 ", 42}, IntegerCase{"8191", 8191},
+                                           IntegerCase{"2147483647", 2147483647},
+                                           IntegerCase{"2147483648", std::nullopt},
+                                           IntegerCase{"", std::nullopt}, IntegerCase{"-", std::nullopt},
+                                           IntegerCase{"abc", std::nullopt}, IntegerCase{"12a", std::nullopt},
+                                           IntegerCase{"1.5", std::nullopt}, IntegerCase{"0x10", std::nullopt},
+                                           IntegerCase{"1,000", std::nullopt}, IntegerCase{"1 0", std::nullopt}));
+
+struct VoltsCase {
+    const char *text;
+    std::optional<double> expected;
+};
+
+class VoltsTextTest : public ::testing::TestWithParam<VoltsCase> {};
+
+TEST_P(VoltsTextTest, ParsesCompleteVoltsOnly)
+{
+    EXPECT_EQ(EntryText::parseVolts(QString::fromLatin1(GetParam().text)), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, VoltsTextTest,
+                         ::testing::Values(VoltsCase{"4.20", 4.2}, VoltsCase{"0.00", 0.0}, VoltsCase{"2.5", 2.5},
+                                           VoltsCase{"3", 3.0}, VoltsCase{"", std::nullopt},
+                                           VoltsCase{"4.", std::nullopt}, VoltsCase{"4._0", std::nullopt},
+                                           VoltsCase{"_.__", std::nullopt}, VoltsCase{".50", std::nullopt},
+                                           VoltsCase{"-1.00", std::nullopt}, VoltsCase{"4,20", std::nullopt},
+                                           VoltsCase{"1e3", std::nullopt}, VoltsCase{"abc", std::nullopt}));
+
+TEST(EntryTextConversion, VoltsAndPercentBecomeNearestCounts)
+{
+    const double verro2CoilVoltsPerCount = 0.004105571848;
+    EXPECT_EQ(EntryText::voltsToCounts(4.20, verro2CoilVoltsPerCount), 1023);
+    EXPECT_EQ(EntryText::voltsToCounts(2.50, verro2CoilVoltsPerCount), 609);
+    EXPECT_EQ(EntryText::voltsToCounts(0.0, verro2CoilVoltsPerCount), 0);
+    EXPECT_EQ(EntryText::percentToCounts(50), 512);
+    EXPECT_EQ(EntryText::percentToCounts(100), 1024);
+    EXPECT_EQ(EntryText::percentToCounts(0), 0);
+    EXPECT_EQ(EntryText::percentText(1023), QStringLiteral("100"));
+    EXPECT_EQ(EntryText::percentText(512), QStringLiteral("50"));
+}
+
+TEST(EntryTextConversion, NearestTruncatesTowardZero)
+{
+    EXPECT_EQ(EntryText::nearest(2.5), 3);
+    EXPECT_EQ(EntryText::nearest(2.49), 2);
+    EXPECT_EQ(EntryText::nearest(-100.3), -99);
+}
+
+TEST(ChangeMarking, ComparesWithTheStoredValueAsShown)
+{
+    EXPECT_FALSE(EntryText::differsFromInteger(QStringLiteral("-10"), -10));
+    EXPECT_TRUE(EntryText::differsFromInteger(QStringLiteral("-10 "), -10));
+    // A rotary sensor shown in degrees holds counts, so a typed angle differs.
+    EXPECT_TRUE(EntryText::differsFromInteger(QStringLiteral("90"), 4096));
+
+    EXPECT_FALSE(EntryText::differsFromVolts(QStringLiteral("4.20"), 1023, 0.004105571848));
+    EXPECT_TRUE(EntryText::differsFromVolts(QStringLiteral("4.2"), 1023, 0.004105571848));
+    EXPECT_FALSE(EntryText::differsFromPercent(QStringLiteral("100"), 1023));
+    EXPECT_TRUE(EntryText::differsFromPercent(QStringLiteral("40"), 512));
+}
+
+} // namespace
