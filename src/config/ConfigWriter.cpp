@@ -83,6 +83,14 @@ void ConfigWriter::writeParameters(const QList<ParameterWrite> &writes)
         writeParameter(write.prefix, write.value);
 }
 
+void ConfigWriter::RewriteRotaryOutput(const QList<ParameterWrite> &writes)
+{
+    if (writes.isEmpty())
+        return;
+    writeParameters(writes);
+    reread(false);
+}
+
 void ConfigWriter::WriteModeByte()
 {
     const SensorConfig &config = m_session.state.Config;

@@ -38,6 +38,11 @@ public:
     /// Each write in order; stops at the first port failure.
     void writeParameters(const QList<ParameterWrite> &writes);
 
+    /// Sends a rotary sensor's joint rewrite and re-reads with the identity
+    /// request. A plan without writes (an entry did not parse or the angles
+    /// could not be converted) sends nothing and re-reads nothing.
+    void RewriteRotaryOutput(const QList<ParameterWrite> &writes);
+
     /// Sends "Cal#" with the stored mode bits and data filter; CommandText is
     /// left alone and CheckTimer is restarted whatever page is active.
     void WriteModeByte();

@@ -325,4 +325,25 @@ TEST(WriteParameters, WritesEachInOrder)
     EXPECT_EQ(f.port().sent(), QByteArray("CalR1000\rC\rCalOFF01\rC\r"));
 }
 
+TEST(RewriteRotaryOutput, WritesThePlanThenRereadsWithIdentity)
+{
+    ConfigWriterFixture f;
+    f.writer().RewriteRotaryOutput({{QStringLiteral("CalR"), 8192},
+                                    {QStringLiteral("CalS"), 16384},
+                                    {QStringLiteral("CalT"), 1024},
+                                    {QStringLiteral("CalB"), 0},
+                                    {QStringLiteral("CalO"), 0}});
+    EXPECT_EQ(f.port().sent(), QByteArray("CalR2000\rC\rCalS4000\rC\rCalT0400\rC\rCalB0000\rC\rCalO0000\rC\r"));
+    EXPECT_EQ(f.rereads, QList<bool>{false});
+    EXPECT_FALSE(f.skipIdentifyDuringReread);
+}
+
+TEST(RewriteRotaryOutput, AnEmptyPlanSendsNothingAndDoesNotReread)
+{
+    ConfigWriterFixture f;
+    f.writer().RewriteRotaryOutput({});
+    EXPECT_TRUE(f.port().puts().isEmpty());
+    EXPECT_TRUE(f.rereads.isEmpty());
+}
+
 } // namespace
