@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Verro8Coil.h"
 
+// Only linear sensors scale the live graph by this; a full turn needs none.
 double Verro8Coil::RangeScaleDivisor() const { return 0.0; }
 int Verro8Coil::MaxPosition() const { return 16384; }
 int Verro8Coil::PositionSpan() const { return 16384; }
