@@ -116,7 +116,9 @@ TEST_F(SimEndToEndUnplug, VanishingDeviceClosesThePort)
     EXPECT_EQ(ask(Receiver::IDPkt, "V").left(4), QByteArray("2410"));
     m_link.delay(1000);
     EXPECT_FALSE(m_link.port().isOpen());
-    EXPECT_TRUE(m_sim.waitForFinished(5000)) << "the simulator ends after the unplug";
+    // Finished already, or finishing: either way it does not keep serving.
+    EXPECT_TRUE(m_sim.state() == QProcess::NotRunning || m_sim.waitForFinished(5000))
+        << "the simulator ends after the unplug";
 }
 
 } // namespace
