@@ -159,7 +159,7 @@ void PtyServer::pump()
                 break;
             m_wire = m_pending.front().bytes;
             m_pending.pop_front();
-            m_wireStartNs = std::max({m_pending.empty() ? 0 : qint64(0), m_lastEndNs, now});
+            m_wireStartNs = std::max(m_lastEndNs, now);
             m_wireWritten = 0;
         }
         const qsizetype due = m_instant
