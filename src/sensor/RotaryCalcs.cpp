@@ -82,7 +82,8 @@ Degrees CountsToDegrees(quint32 range, qint32 shift, qint32 outputOffset, quint3
     Degrees result;
     // Reversed limits read as a negative span: the unsigned difference would
     // show a huge number that tells the user nothing.
-    result.span = nearest((double(top) - double(bottom)) / k * 360);
+    const double difference = double(top) - double(bottom);
+    result.span = difference >= 0 ? nearest(difference / k * 360) : -nearest(-difference / k * 360);
 
     qint32 s = shift;
     if (range > 4096) {
