@@ -6,8 +6,12 @@
 #include <QStringList>
 
 namespace {
-const QString Scheme = QStringLiteral("pbkdf2-sha256");
+// A function, not a static object: hashes may be made during static initialisation.
+QString scheme()
+{
+    return QStringLiteral("pbkdf2-sha256");
 }
+} // namespace
 
 QByteArray PasswordHash::pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations,
                                       int keyBytes)
@@ -47,7 +51,7 @@ QString PasswordHash::create(const QString &word, int iterations)
         b = char(QRandomGenerator::system()->bounded(256));
     const QByteArray hash = pbkdf2Sha256(word.toUtf8(), salt, iterations, HashBytes);
     return QStringLiteral("%1$%2$%3$%4")
-        .arg(Scheme)
+        .arg(scheme())
         .arg(iterations)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
 }
@@ -57,7 +61,7 @@ bool PasswordHash::matches(const QString &word, const QString &stored)
     if (word.isEmpty())
         return false;
     const QStringList parts = stored.trimmed().split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != Scheme)
+    if (parts.size() != 4 || parts[0] != scheme())
         return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);

@@ -246,6 +246,8 @@ void TFrmMain::syncManualSetupTab()
     m_pageChangeFromCode = true;
     m_pageControl->setTabEnabled(index, enable);
     m_pageChangeFromCode = wasFromCode;
+    // The tab widget enables the page along with its tab; the mode decides.
+    manual->setEnabled(m_writeMode);
 }
 
 void TFrmMain::AllowChangesClick()
@@ -277,6 +279,7 @@ void TFrmMain::onCurrentPageChanged()
     syncManualSetupTab();
     if (m_pageChangeFromCode)
         return;
+    emit pageChangedByUser();
     runGuarded(m_prompts, [this] { PageControl1Change(); });
 }
 

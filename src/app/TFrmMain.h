@@ -90,6 +90,8 @@ public:
 signals:
     /// A working port is open: time to start the splash timer.
     void portOpened();
+    /// The user changed the page; emitted just before PageControl1Change runs.
+    void pageChangedByUser();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    QStringList args;
+    bool help, version, setWord, simulate;
+    QString type, settingsFile;
+    bool error;
+};
+
+TEST(CommandLine, Table)
+{
+    const Case cases[] = {
+        {{}, false, false, false, false, {}, {}, false},
+        {{"--help"}, true, false, false, false, {}, {}, false},
+        {{"-v"}, false, true, false, false, {}, {}, false},
+        {{"--simulate"}, false, false, false, true, {}, {}, false},
+        {{"--simulate=25L"}, false, false, false, true, "25L", {}, false},
+        {{"--simulate="}, false, false, false, true, {}, {}, true},
+        {{"--set-advanced-word"}, false, false, true, false, {}, {}, false},
+        {{"--set-advanced-word", "--settings-file", "/tmp/x.ini"}, false, false, true, false, {}, "/tmp/x.ini", false},
+        {{"--set-advanced-word", "--settings-file=/tmp/y.ini"}, false, false, true, false, {}, "/tmp/y.ini", false},
+        {{"--set-advanced-word", "--settings-file"}, false, false, true, false, {}, {}, true},
+        {{"--settings-file", "/tmp/x.ini"}, false, false, false, false, {}, "/tmp/x.ini", true},
+        {{"--simulat"}, false, false, false, false, {}, {}, true},
+        {{"-platform", "offscreen", "--simulate"}, false, false, false, true, {}, {}, false},
+    };
+    for (const Case &c : cases) {
+        const CommandLine cl = CommandLine::parse(QStringList{"verrolink"} + c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(cl.help, c.help) << what;
+        EXPECT_EQ(cl.version, c.version) << what;
+        EXPECT_EQ(cl.setAdvancedWord, c.setWord) << what;
+        EXPECT_EQ(cl.simulate, c.simulate) << what;
+        EXPECT_EQ(cl.simulateType, c.type) << what;
+        EXPECT_EQ(cl.settingsFile, c.settingsFile) << what;
+        EXPECT_EQ(!cl.error.isEmpty(), c.error) << what;
+        EXPECT_EQ(cl.isConsoleRun(), c.help || c.version || c.setWord || c.error) << what;
+    }
+}
+
+} // namespace

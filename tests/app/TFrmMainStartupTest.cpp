@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MainWindowFixture.h"
+
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class MainWindowStartup : public MainWindowFixture {};
+
+TEST_F(MainWindowStartup, OpensThePortAndShowsItsSettings)
+{
+    makeWindow("Comport=3\n" + Defaults);
+    QSignalSpy opened(&window(), &TFrmMain::portOpened);
+    ASSERT_TRUE(create({1, 3}));
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(window().statusPanelText(0), QStringLiteral(" COM3 8 None 1 19200"));
+    EXPECT_EQ(window().keptPortNumber(), 3);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink - User mode"));
+    EXPECT_TRUE(window().prompts().history().isEmpty());
+    EXPECT_DOUBLE_EQ(window().state().CalFac, 1.0);
+}
+
+TEST_F(MainWindowStartup, ProbedPortIsKeptForTheSetupDialog)
+{
+    makeWindow(Defaults);
+    ASSERT_TRUE(create({1, 2}, {1}));
+    EXPECT_EQ(window().keptPortNumber(), 2);
+    EXPECT_EQ(window().statusPanelText(0), QStringLiteral(" COM2 8 None 1 19200"));
+}
+
+TEST_F(MainWindowStartup, NoWorkingPortEndsTheStart)
+{
+    makeWindow("Comport=3\n" + Defaults);
+    QSignalSpy opened(&window(), &TFrmMain::portOpened);
+    EXPECT_FALSE(create({4}, {4}));
+    EXPECT_EQ(opened.count(), 0);
+    ASSERT_EQ(window().prompts().history().size(), 1);
+    EXPECT_EQ(window().prompts().history()[0].text, QStringLiteral("No working serial port found"));
+    EXPECT_EQ(window().prompts().history()[0].title, QStringLiteral("VerroLink"));
+}
+
+struct SettingsErrorCase {
+    const char *name;
+    QByteArray text;
+    const char *key;
+    qint32 configOffset;
+};
+
+class StartupSettingsError : public MainWindowStartup, public ::testing::WithParamInterface<SettingsErrorCase> {};
+
+TEST_P(StartupSettingsError, IsReportedAndSkipsTheModeDecision)
+{
+    const SettingsErrorCase &c = GetParam();
+    // The right word is configured: only the skipped decision keeps user mode.
+    makeWindow("PrivPword=Sesame\n" + c.text, QStringLiteral("Sesame"));
+    QSignalSpy opened(&window(), &TFrmMain::portOpened);
+    ASSERT_TRUE(create());
+    EXPECT_EQ(opened.count(), 1); // detection still follows
+    ASSERT_EQ(window().prompts().history().size(), 1);
+    EXPECT_TRUE(window().prompts().history()[0].text.contains(QLatin1String(c.key)));
+    EXPECT_EQ(window().prompts().history()[0].title, QStringLiteral("VerroLink"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink"));
+    EXPECT_FALSE(window().isAdvancedMode());
+    EXPECT_FALSE(window().isPageTabVisible(window().page(QStringLiteral("TabSheet9"))));
+    EXPECT_EQ(window().state().ConfigOffset, c.configOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupSettingsError,
+    ::testing::Values(SettingsErrorCase{"CsvCountMissing", "ConfigOffset=7\nConfigLen=54\nCalFac=1.0\n", "CsvCount", 0},
+                      SettingsErrorCase{"ConfigLenText", "CsvCount=1\nConfigOffset=7\nConfigLen=x\nCalFac=1.0\n",
+                                        "ConfigLen", 7},
+                      SettingsErrorCase{"CalFacNotANumber", "CsvCount=1\nConfigOffset=7\nConfigLen=5\nCalFac=one\n",
+                                        "CalFac", 7}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ModeCase {
+    const char *name;
+    QByteArray privPword; ///< the whole line, or nothing
+    QString word;         ///< the installation's word; empty for none
+    bool advanced;
+};
+
+class AdvancedModeDecision : public MainWindowStartup, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AdvancedModeDecision, ComparesTheExactWord)
+{
+    const ModeCase &c = GetParam();
+    makeWindow(c.privPword + Defaults, c.word);
+    ASSERT_TRUE(create());
+    EXPECT_EQ(window().isAdvancedMode(), c.advanced);
+    EXPECT_EQ(window().windowTitle(), c.advanced ? QStringLiteral("VerroLink - Advanced mode")
+                                                 : QStringLiteral("VerroLink - User mode"));
+    EXPECT_EQ(window().isPageTabVisible(window().page(QStringLiteral("TabSheet9"))), c.advanced);
+    if (QWidget *debug = window().findChild<QWidget *>(QStringLiteral("BtnPollDebug"))) {
+        EXPECT_EQ(!debug->isHidden(), c.advanced);
+    }
+    EXPECT_TRUE(window().prompts().history().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdvancedModeDecision,
+    ::testing::Values(ModeCase{"Correct", "PrivPword=Sesame\n", QStringLiteral("Sesame"), true},
+                      ModeCase{"OtherCase", "PrivPword=sesame\n", QStringLiteral("Sesame"), false},
+                      ModeCase{"Empty", "PrivPword=\n", QStringLiteral("Sesame"), false},
+                      ModeCase{"Absent", "", QStringLiteral("Sesame"), false},
+                      ModeCase{"NoWordConfigured", "PrivPword=Sesame\n", QString(), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowStartup, AllowChangesSwitchesTheWriteMode)
+{
+    makeWindow(Defaults);
+    ASSERT_TRUE(create());
+    QAction *allow = window().menuItem(QStringLiteral("AllowChanges"));
+    QWidget *manual = window().page(QStringLiteral("TabSheet4"));
+    const int manualIndex = window().pageControl().indexOf(manual);
+    const auto expectMode = [&](bool write) {
+        EXPECT_EQ(window().statusPanelText(2), write ? QStringLiteral("Write Mode") : QStringLiteral("Read Only Mode"));
+        EXPECT_EQ(manual->isEnabled(), write);
+        EXPECT_EQ(window().pageControl().isTabEnabled(manualIndex), write);
+        EXPECT_EQ(window().menuItem(QStringLiteral("RestoreSettings"))->isEnabled(), write);
+        EXPECT_EQ(window().menuItem(QStringLiteral("Program1"))->isEnabled(), write);
+        for (const char *name : {"EDCentry", "Panel32", "GrpAutoSetup", "BtnProgram"}) {
+            // Their own state: a page may hold a whole panel disabled until a sensor is known.
+            if (QWidget *w = window().findChild<QWidget *>(QLatin1String(name))) {
+                EXPECT_EQ(w->isEnabledTo(w->parentWidget()), write) << name;
+            }
+        }
+    };
+    expectMode(false);
+    allow->trigger();
+    EXPECT_TRUE(allow->isChecked());
+    expectMode(true);
+    allow->trigger();
+    EXPECT_FALSE(allow->isChecked());
+    expectMode(false);
+}
+
+TEST_F(MainWindowStartup, LeavingWriteModeKeepsTheUserOnManualSetup)
+{
+    makeWindow(Defaults);
+    ASSERT_TRUE(create());
+    QWidget *manual = window().page(QStringLiteral("TabSheet4"));
+    window().ApplyAccessMode(true);
+    window().setActivePage(manual);
+    window().ApplyAccessMode(false);
+    EXPECT_EQ(window().activePage(), manual);
+    EXPECT_FALSE(manual->isEnabled());
+    // Once the user leaves, the tab cannot be entered again in read-only mode.
+    window().setActivePage(window().page(QStringLiteral("TabSheet5")));
+    EXPECT_FALSE(window().pageControl().isTabEnabled(window().pageControl().indexOf(manual)));
+}
+
+TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
+{
+    makeWindow(Defaults);
+    ASSERT_TRUE(create());
+    QSignalSpy userChanges(&window(), &TFrmMain::pageChangedByUser);
+    window().setActivePage(window().page(QStringLiteral("TabSheet5")));
+    window().finishStartup();
+    EXPECT_EQ(userChanges.count(), 0);
+    EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabSheet6"));
+    EXPECT_FALSE(window().flags().StartingUp);
+
+    // A click on a tab is the user's change.
+    window().show();
+    QTabBar *bar = window().pageControl().tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabAutoSet"));
+    EXPECT_EQ(userChanges.count(), 1);
+}
+
+struct CloseCase {
+    const char *name;
+    bool portChanging;
+    QString savedPort;
+};
+
+class MainWindowClose : public MainWindowStartup, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(MainWindowClose, StopsEverythingAndSavesThePortUnlessChanging)
+{
+    // The stored port is busy, so port 2 is probed and opened.
+    makeWindow("Comport=1\n" + Defaults);
+    ASSERT_TRUE(create({1, 2}, {1}));
+    window().flags().PortChanging = GetParam().portChanging;
+    window().flags().GraphRunning = true;
+    window().link().flags().WatchdogProbe = true;
+    window().link().startCheckTimer();
+
+    window().FormClose();
+
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink Closing..."));
+    EXPECT_TRUE(window().link().flags().TimeoutFired);
+    EXPECT_TRUE(window().flags().StrengthPaused);
+    EXPECT_TRUE(window().flags().HealthStop);
+    EXPECT_TRUE(window().flags().AutoSetupStop);
+    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(window().link().flags().WatchdogProbe);
+    EXPECT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_EQ(userFile().readValue(QStringLiteral("Comport")), GetParam().savedPort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MainWindowClose,
+                         ::testing::Values(CloseCase{"Saves", false, QStringLiteral("2")},
+                                           CloseCase{"PortChanging", true, QStringLiteral("1")}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
