@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConfigContext.h"
+
+#include "ConfigWriter.h"
+#include "PromptService.h"
+#include "SensorState.h"
+#include "Session.h"
+
+#include <QAction>
+
+SensorConfig &ConfigContext::config() const
+{
+    return session.state.Config;
+}
+
+const SensorTypeFlags &ConfigContext::type() const
+{
+    return session.state.Type;
+}
+
+const Sensor &ConfigContext::sensor() const
+{
+    return session.state.sensor();
+}
+
+bool ConfigContext::isRotary() const
+{
+    return session.state.Type.IsRotary;
+}
+
+bool ConfigContext::pwmOutput() const
+{
+    return config().Mode.isSet(ModeFlags::OutputKind0);
+}
+
+bool ConfigContext::outputAsCount() const
+{
+    return menu.Outputascount1 && menu.Outputascount1->isChecked();
+}
+
+bool ConfigContext::manualSetupActive() const
+{
+    return pages.manualSetupActive && pages.manualSetupActive();
+}
+
+bool ConfigContext::autoSetupActive() const
+{
+    return pages.autoSetupActive && pages.autoSetupActive();
+}
+
+void ConfigContext::reread(bool skipIdentify) const
+{
+    writer.reread(skipIdentify);
+}
+
+void ConfigContext::error(const QString &text) const
+{
+    session.prompts.message(text, QStringLiteral("Error"));
+}

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "OutputLimitRow.h"
+
+#include <functional>
+
+class ConfigWriter;
+class ManualSetupPage;
+class QAction;
+class QWidget;
+class Sensor;
+struct SensorConfig;
+struct SensorTypeFlags;
+struct Session;
+
+/// The Auto Setup page's share of the configuration controls: the twins of
+/// the three output-limit rows and the four markers a write invalidates.
+struct AutoSetupTwins {
+    OutputLimitRow top;
+    OutputLimitRow bottom;
+    OutputLimitRow dropout;
+    QWidget *MinSetPoint = nullptr;
+    QWidget *MaxSetPoint = nullptr;
+    QWidget *SwitchClosed = nullptr;
+    QWidget *SwitchOpen = nullptr;
+    /// The group holding the twins; only its presence is needed.
+    QWidget *GrpAutoSetup = nullptr;
+};
+
+/// The items of the two option menus and the two reprogramming items.
+struct OptionMenuItems {
+    QAction *AnalogNormal1 = nullptr;
+    QAction *PWM250Hz1 = nullptr;
+    QAction *PWM1kHz1 = nullptr;
+    QAction *Vee1 = nullptr;
+    QAction *Reverse1 = nullptr;
+    QAction *StickyPosition1 = nullptr;
+    QAction *Outputascount1 = nullptr;
+    QAction *Default11 = nullptr;
+    QAction *Default01 = nullptr;
+    QAction *StickySwitch1 = nullptr;
+    QAction *ReverseSwitch1 = nullptr;
+    QAction *RestoreSettings = nullptr;
+    QAction *Program1 = nullptr;
+};
+
+/// What the configuration handlers ask of the main window.
+struct PageQueries {
+    std::function<bool()> manualSetupActive;
+    std::function<bool()> autoSetupActive;
+    std::function<bool()> terminalActive;
+    /// Runs InterrogateSensor; SkipIdentify is already set as asked.
+    std::function<void(bool skipIdentify)> reread;
+};
+
+/// Everything the configuration handlers share; built once by
+/// ConfigurationControls and handed to each handler group.
+struct ConfigContext {
+    Session &session;
+    ManualSetupPage &manual;
+    AutoSetupTwins twins;
+    OptionMenuItems menu;
+    PageQueries pages;
+    ConfigWriter &writer;
+
+    SensorConfig &config() const;
+    const SensorTypeFlags &type() const;
+    const Sensor &sensor() const;
+    bool isRotary() const;
+    /// Bit 0 of OutputKind: the limits are entered in percent.
+    bool pwmOutput() const;
+    /// The tick of "&Output as count".
+    bool outputAsCount() const;
+    bool manualSetupActive() const;
+    bool autoSetupActive() const;
+    /// Re-reads the sensor, with the identity request unless skipIdentify.
+    void reread(bool skipIdentify) const;
+    /// Shows a modal message titled "Error" with an OK button.
+    void error(const QString &text) const;
+};

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "IntegerSetHandlers.h"
+
+#include "ButtonsDisabled.h"
+#include "ConfigContext.h"
+#include "ConfigWriter.h"
+#include "EntryPaint.h"
+#include "ManualSetupPage.h"
+#include "RotaryRewrite.h"
+#include "Sensor.h"
+#include "SensorState.h"
+#include "Session.h"
+#include "UpDown.h"
+#include "VoltsEntry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+UpDownState stateOf(const UpDown *upDown)
+{
+    return UpDownState{upDown->position(), upDown->min(), upDown->max()};
+}
+
+} // namespace
+
+IntegerSetHandlers::IntegerSetHandlers(const ConfigContext &context)
+    : m_context(context)
+{
+}
+
+void IntegerSetHandlers::BtnSetRangeClick()
+{
+    hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
+    setRow(Row::Range);
+}
+
+void IntegerSetHandlers::BtnSetShiftClick()
+{
+    hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
+    setRow(Row::Shift);
+}
+
+void IntegerSetHandlers::BtnSetOutputOffsetClick()
+{
+    hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
+    setRow(Row::OutputOffset);
+}
+
+void IntegerSetHandlers::BtnSetActRespClick()
+{
+    setRow(Row::ActivatorResponse);
+}
+
+void IntegerSetHandlers::BtnSetClosedSwitchClick()
+{
+    hideMarkers({m_context.twins.SwitchClosed});
+    setRow(Row::ClosedSwitch);
+}
+
+void IntegerSetHandlers::BtnSetOpenSwitchClick()
+{
+    hideMarkers({m_context.twins.SwitchOpen});
+    setRow(Row::OpenSwitch);
+}
+
+IntegerSetHandlers::RowControls IntegerSetHandlers::controls(Row row) const
+{
+    const ManualSetupPage &page = m_context.manual;
+    switch (row) {
+    case Row::Range:
+        return {page.EdRange(), page.UDRange(), page.BtnSetRange()};
+    case Row::Shift:
+        return {page.EdShift(), page.UDShift(), page.BtnSetShift()};
+    case Row::OutputOffset:
+        return {page.EdOutputOffset(), page.UDOutputOffset(), page.BtnSetOutputOffset()};
+    case Row::ActivatorResponse:
+        return {page.EdActivatorResponse(), page.UDActResponse(), page.BtnSetActResp()};
+    case Row::ClosedSwitch:
+        return {page.EdHighProximityLevel(), page.UDHSwitchLevel(), page.BtnSetClosedSwitch()};
+    case Row::OpenSwitch:
+        return {page.EdLowProximityLevel(), page.UDLSwitchLevel(), page.BtnSetOpenSwitch()};
+    }
+    return {};
+}
+
+void IntegerSetHandlers::setRow(Row row)
+{
+    const RowControls c = controls(row);
+    const QString text = c.entry->text();
+    const UpDownState upDown = stateOf(c.upDown);
+    std::optional<IntegerSetting> setting;
+    switch (row) {
+    case Row::ActivatorResponse:
+        setting = IntegerSetter::resolveActivatorResponse(text, upDown, m_context.config().ActivatorResponse);
+        break;
+    case Row::Range:
+        setting = IntegerSetter::resolve(text, upDown, BoundsRule::UpperOnly);
+        break;
+    default:
+        setting = IntegerSetter::resolve(text, upDown, BoundsRule::UpperAndLower);
+        break;
+    }
+    if (!setting) {
+        // Not a number: nothing is sent, and the sensor's own values go back
+        // into every entry.
+        m_context.reread(false);
+        EntryPaint::paintNormal(c.entry);
+        return;
+    }
+
+    ButtonsDisabled disabled{c.button};
+    if (setting->shownText)
+        c.entry->setText(*setting->shownText);
+    // An unchanged activator response is not written again, and its entry
+    // keeps whatever colour it has.
+    if (!setting->write)
+        return;
+    write(row, *setting);
+    EntryPaint::paintNormal(c.entry);
+}
+
+void IntegerSetHandlers::write(Row row, const IntegerSetting &setting)
+{
+    SensorConfig &config = m_context.config();
+    ConfigWriter &writer = m_context.writer;
+    const bool rotary = m_context.isRotary();
+    const bool asCount = m_context.outputAsCount();
+    const qint32 offset = m_context.session.state.ConfigOffset;
+    const qint32 value = setting.value;
+
+    switch (row) {
+    case Row::Range:
+    case Row::Shift:
+        if (rotary && !asCount) {
+            // The entry holds degrees; the counts come from the rewrite's
+            // re-read, so the field is not overwritten with degrees here.
+            RewriteRotaryOutput();
+            return;
+        }
+        if (row == Row::Range) {
+            config.Range = value;
+            writer.writeParameter(QStringLiteral("CalR"), value);
+        } else {
+            config.Shift = value;
+            writer.writeParameter(QStringLiteral("CalS"), IntegerSetter::offsetFieldWireValue(value, rotary, offset));
+        }
+        return;
+    case Row::OutputOffset:
+        config.OutputOffset = value;
+        writer.writeParameter(QStringLiteral("CalO"), IntegerSetter::offsetFieldWireValue(value, rotary, offset));
+        return;
+    case Row::ActivatorResponse:
+        config.ActivatorResponse = value;
+        writer.writeParameter(QStringLiteral("CalA"), value);
+        return;
+    case Row::ClosedSwitch:
+    case Row::OpenSwitch: {
+        const qint32 stored =
+            rotary ? IntegerSetter::rotarySwitchPointCount(value, asCount, m_context.type().RotaryReversed) : value;
+        const bool closed = row == Row::ClosedSwitch;
+        (closed ? config.HighProximityLevel : config.LowProximityLevel) = stored;
+        writer.writeParameter(closed ? QStringLiteral("CalH") : QStringLiteral("CalL"),
+                              IntegerSetter::offsetFieldWireValue(stored, rotary, offset));
+        return;
+    }
+    }
+}
+
+void IntegerSetHandlers::BtnSetFilterClick()
+{
+    ManualSetupPage &page = m_context.manual;
+    ButtonsDisabled disabled{page.BtnSetFilter()};
+    SensorConfig &config = m_context.config();
+    const int position = page.UDDataFilter()->position();
+    if (position == config.DataFilter || position >= 4 || position < 0) {
+        page.EDataFilter()->setText(QString::number(config.DataFilter));
+        return;
+    }
+    config.DataFilter = quint16(position);
+    m_context.writer.WriteModeByte();
+    m_context.reread(false);
+    EntryPaint::paintNormal(page.EDataFilter());
+}
+
+void IntegerSetHandlers::RewriteRotaryOutput()
+{
+    ManualSetupPage &page = m_context.manual;
+    RotaryEntries entries;
+    entries.rangeText = page.EdRange()->text();
+    entries.range = stateOf(page.UDRange());
+    entries.shiftText = page.EdShift()->text();
+    entries.shift = stateOf(page.UDShift());
+    entries.pwmOutput = m_context.pwmOutput();
+    entries.topPercent = page.UdPwmTop()->position();
+    entries.bottomPercent = page.UdPwmBot()->position();
+    entries.topVoltsText = page.EdTopOutputLimit()->text();
+    entries.bottomVoltsText = page.EdBottomOutputLimit()->text();
+    entries.voltsPerCount = m_context.sensor().VoltsPerCount();
+    entries.outputAsCount = m_context.outputAsCount();
+
+    const RotaryRewritePlan plan = RotaryRewrite::plan(entries);
+    if (plan.shownRangeText)
+        page.EdRange()->setText(*plan.shownRangeText);
+    if (plan.shownShiftText)
+        page.EdShift()->setText(*plan.shownShiftText);
+    m_context.writer.RewriteRotaryOutput(plan.writes);
+}
+
+void IntegerSetHandlers::hideMarkers(std::initializer_list<QWidget *> markers) const
+{
+    for (QWidget *marker : markers) {
+        if (marker)
+            marker->hide();
+    }
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "IntegerSetter.h"
+
+#include <QString>
+
+struct ConfigContext;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class UpDown;
+
+/// The Set buttons of the Manual Setup page's integer rows and of the data
+/// filter. Each reads its entry, clamps it to its up-down, stores the value
+/// and sends one write; an entry that is not a number sends nothing and
+/// re-reads the sensor so every entry shows its values again.
+class IntegerSetHandlers
+{
+public:
+    explicit IntegerSetHandlers(const ConfigContext &context);
+
+    void BtnSetRangeClick();
+    void BtnSetShiftClick();
+    void BtnSetOutputOffsetClick();
+    void BtnSetActRespClick();
+    void BtnSetClosedSwitchClick();
+    void BtnSetOpenSwitchClick();
+    void BtnSetFilterClick();
+
+    /// The joint rewrite of a rotary sensor from the Manual Setup entries;
+    /// sends nothing when an entry does not parse.
+    void RewriteRotaryOutput();
+
+private:
+    enum class Row { Range, Shift, OutputOffset, ActivatorResponse, ClosedSwitch, OpenSwitch };
+
+    struct RowControls {
+        QLineEdit *entry = nullptr;
+        UpDown *upDown = nullptr;
+        QPushButton *button = nullptr;
+    };
+
+    RowControls controls(Row row) const;
+    void setRow(Row row);
+    /// Stores the value and sends it, or hands a rotary sensor shown in
+    /// degrees to the joint rewrite.
+    void write(Row row, const IntegerSetting &setting);
+    void hideMarkers(std::initializer_list<QWidget *> markers) const;
+
+    const ConfigContext &m_context;
+};

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OptionMenus.h"
+
+#include "ConfigContext.h"
+#include "ConfigWriter.h"
+#include "EntryMarking.h"
+#include "EntryPaint.h"
+#include "HandlerGuard.h"
+#include "ManualSetupPage.h"
+#include "SensorState.h"
+#include "Session.h"
+#include "UpDown.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString DegreesText = QStringLiteral("(degrees)");
+constexpr int FullTurnCounts = 16384;
+
+} // namespace
+
+OptionMenus::OptionMenus(const ConfigContext &context, EntryMarking &marking, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_marking(marking)
+{
+    m_context.manual.installEventFilter(this);
+}
+
+void OptionMenus::undoOwnTick(QAction *item)
+{
+    if (item && item->isCheckable())
+        item->setChecked(!item->isChecked());
+}
+
+bool OptionMenus::untickedItem(QAction *item) const
+{
+    return item && !item->isChecked();
+}
+
+void OptionMenus::setBit(ModeFlags::Bit bit, bool set)
+{
+    m_context.config().Mode[bit] = set ? 1 : 0;
+}
+
+void OptionMenus::writeModeByte(bool showLayout)
+{
+    m_context.writer.WriteModeByte();
+    m_context.reread(false);
+    if (showLayout)
+        ShowOutputLayout();
+}
+
+void OptionMenus::AnalogNormal1Click()
+{
+    setBit(ModeFlags::OutputKind0, false);
+    writeModeByte(true);
+}
+
+void OptionMenus::PWM250Hz1Click()
+{
+    setBit(ModeFlags::OutputKind0, true);
+    setBit(ModeFlags::OutputKind1, false);
+    writeModeByte(true);
+}
+
+void OptionMenus::PWM1kHz1Click()
+{
+    setBit(ModeFlags::OutputKind0, true);
+    setBit(ModeFlags::OutputKind1, true);
+    writeModeByte(true);
+}
+
+void OptionMenus::Vee1Click()
+{
+    setBit(ModeFlags::VeeOutput, untickedItem(m_context.menu.Vee1));
+    writeModeByte(true);
+}
+
+void OptionMenus::Reverse1Click()
+{
+    setBit(ModeFlags::ReverseOutput, untickedItem(m_context.menu.Reverse1));
+    writeModeByte(false);
+}
+
+void OptionMenus::StickyPosition1Click()
+{
+    setBit(ModeFlags::StickyPosition, untickedItem(m_context.menu.StickyPosition1));
+    writeModeByte(false);
+}
+
+void OptionMenus::Default11Click()
+{
+    setBit(ModeFlags::SwitchDefault, false);
+    writeModeByte(false);
+}
+
+void OptionMenus::Default01Click()
+{
+    setBit(ModeFlags::SwitchDefault, true);
+    writeModeByte(false);
+}
+
+void OptionMenus::StickySwitch1Click()
+{
+    setBit(ModeFlags::StickySwitch, untickedItem(m_context.menu.StickySwitch1));
+    writeModeByte(false);
+}
+
+void OptionMenus::ReverseSwitch1Click()
+{
+    setBit(ModeFlags::ReverseSwitch, untickedItem(m_context.menu.ReverseSwitch1));
+    writeModeByte(false);
+}
+
+void OptionMenus::Outputascount1Click()
+{
+    // The item's tick is application state: it has already toggled itself.
+    const bool counts = m_context.outputAsCount();
+    ManualSetupPage &page = m_context.manual;
+    page.UDShift()->setBounds(0, counts ? FullTurnCounts : 359);
+    page.UDRange()->setBounds(counts ? 4096 : 10, counts ? FullTurnCounts : 360);
+    page.UDHSwitchLevel()->setBounds(0, counts ? FullTurnCounts : 359);
+    page.UDLSwitchLevel()->setBounds(0, counts ? FullTurnCounts : 359);
+    m_context.reread(false);
+    page.lblShift()->setText(counts ? QString() : DegreesText);
+    page.lblRange()->setText(counts ? QString() : DegreesText);
+    for (QLineEdit *entry : {page.EdRange(), page.EdShift(), page.EdHighProximityLevel(), page.EdLowProximityLevel()})
+        EntryPaint::paintNormal(entry);
+}
+
+void OptionMenus::TabSheet4Show()
+{
+    ManualSetupPage &page = m_context.manual;
+    if (!m_context.isRotary()) {
+        page.UDShift()->setMax(8191);
+        page.UDShift()->setMin(-8192);
+        page.UDHSwitchLevel()->setBounds(-8192, 8191);
+        page.UDLSwitchLevel()->setBounds(-8192, 8191);
+        return;
+    }
+    const bool counts = m_context.outputAsCount();
+    page.UDShift()->setMin(0);
+    page.UDShift()->setMax(counts ? FullTurnCounts : 360);
+    page.UDRange()->setMin(counts ? 1024 : 10);
+    page.UDRange()->setMax(counts ? FullTurnCounts : 360);
+    for (UpDown *level : {page.UDHSwitchLevel(), page.UDLSwitchLevel()}) {
+        level->setMin(0);
+        level->setMax(counts ? FullTurnCounts : 359);
+    }
+    page.lblShift()->setText(counts ? QString() : DegreesText);
+    page.Label1()->setText(QStringLiteral("Full scale"));
+    page.lblRange()->setText(counts ? QString() : DegreesText);
+}
+
+void OptionMenus::ShowOutputLayout()
+{
+    const bool percent = m_context.pwmOutput();
+    const ManualSetupPage &page = m_context.manual;
+    for (const OutputLimitRow *row : {&page.topLimitRow(), &page.bottomLimitRow(), &page.dropoutRow(),
+                                      &m_context.twins.top, &m_context.twins.bottom, &m_context.twins.dropout})
+        row->showPercent(percent);
+}
+
+bool OptionMenus::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page is shown whenever it becomes visible: a tab change, or the
+    // window opening on it.
+    if (watched == &m_context.manual && event->type() == QEvent::Show)
+        runGuarded(m_context.session.prompts, [this] { TabSheet4Show(); });
+    return QObject::eventFilter(watched, event);
+}

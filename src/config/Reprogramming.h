@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+struct ConfigContext;
+
+/// "&Restore" puts back the configuration read at the last detection;
+/// "Program" writes the configuration most recently read into the sensor
+/// now connected. Both send the stored reply's ten fields as they stand.
+class Reprogramming
+{
+public:
+    explicit Reprogramming(const ConfigContext &context);
+
+    void RestoreSettingsClick();
+    void Program1Click();
+
+private:
+    const ConfigContext &m_context;
+};
