@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConfigWindowFixture.h"
+
+#include "UpDown.h"
+#include "VoltsEntry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum class Row { Top, Bottom, Dropout };
+
+struct LimitCase {
+    const char *name;
+    QByteArray typeCode;
+    bool pwm;
+    /// Pressed on the Auto Setup page (its twin button) instead of Manual Setup.
+    bool fromAutoSetup;
+    Row row;
+    QString text;
+    QStringList lines;
+    QString message;
+};
+
+void seedLimits(SimConfig &config, bool pwm)
+{
+    config.modeByte = pwm ? 0x01 : 0x00;
+    config.setParam(SimConfig::TopOutputLimit, 800);
+    config.setParam(SimConfig::BottomOutputLimit, 100);
+    config.setParam(SimConfig::DropoutLevel, 50);
+}
+
+class OutputLimitSetter : public ConfigWindowFixture, public ::testing::WithParamInterface<LimitCase>
+{
+protected:
+    const OutputLimitRow &rowOf(Row r, bool twin)
+    {
+        if (twin)
+            return r == Row::Top ? autoPage().topLimitRow()
+                                 : r == Row::Bottom ? autoPage().bottomLimitRow() : autoPage().dropoutRow();
+        return r == Row::Top ? manual().topLimitRow()
+                             : r == Row::Bottom ? manual().bottomLimitRow() : manual().dropoutRow();
+    }
+};
+
+TEST_P(OutputLimitSetter, WritesOrExplains)
+{
+    const LimitCase &c = GetParam();
+    start(c.typeCode, 0, [&c](SimConfig &config) { seedLimits(config, c.pwm); });
+    if (c.fromAutoSetup)
+        showPage("TabAutoSet");
+    const OutputLimitRow &row = rowOf(c.row, c.fromAutoSetup);
+    if (c.pwm)
+        row.percentEntry->setText(c.text);
+    else
+        row.voltsEntry->setText(c.text);
+    row.setButton->click();
+
+    EXPECT_EQ(sent(), c.lines);
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(window().prompts().history().isEmpty()) << promptTexts().join(u'|').toStdString();
+    } else {
+        ASSERT_EQ(window().prompts().history().size(), 1);
+        EXPECT_EQ(window().prompts().history()[0].text, c.message);
+        EXPECT_EQ(window().prompts().history()[0].title, QStringLiteral("Error"));
+    }
+    EXPECT_TRUE(rowOf(c.row, false).setButton->isEnabled());
+    EXPECT_TRUE(rowOf(c.row, true).setButton->isEnabled());
+}
+
+const QString TopMessage = QStringLiteral("Enter a value greater than the bottom output limit and no greater than 4.20V");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OutputLimitSetter,
+    ::testing::Values(
+        LimitCase{"TopMaximum", "AAA", false, false, Row::Top, "4.20", {"CalT03FF", "C"}, {}},
+        LimitCase{"TopHalfway", "AAA", false, false, Row::Top, "2.50", {"CalT0261", "C"}, {}},
+        LimitCase{"TopAboveMaximum", "AAA", false, false, Row::Top, "4.21", {}, TopMessage},
+        // The stored bottom limit of 100 counts shows as 0.41 V.
+        LimitCase{"TopEqualsBottom", "AAA", false, false, Row::Top, "0.41", {}, TopMessage},
+        LimitCase{"BottomAboveTop", "AAA", false, false, Row::Bottom, "4.00", {},
+                  "Enter a value less than the top output limit."},
+        LimitCase{"DropoutTwoCoilBound", "AAA", false, false, Row::Dropout, "4.20", {"CalD03FF", "C"}, {}},
+        LimitCase{"DropoutNVerroAboveBound", "AAB", false, false, Row::Dropout, "4.30", {},
+                  "Enter a value less than 4.20V"},
+        LimitCase{"DropoutFourCoilAboveBound", "AAC", false, false, Row::Dropout, "4.60", {},
+                  "Enter a value less than 4.56V"},
+        LimitCase{"PwmTopHalf", "AAA", true, false, Row::Top, "50", {"CalT0200", "C"}, {}},
+        LimitCase{"PwmDropoutFull", "AAA", true, false, Row::Dropout, "100", {"CalD0400", "C"}, {}},
+        // The stored top limit of 800 counts is 78 %.
+        LimitCase{"PwmBottomEqualsTop", "AAA", true, false, Row::Bottom, "78", {},
+                  "Enter a value less than the top output limit."},
+        LimitCase{"PwmTopBelowBottom", "AAA", true, false, Row::Top, "5", {},
+                  "Enter a value greater than the bottom output limit."},
+        LimitCase{"AutoSetupVolts", "AAA", false, true, Row::Bottom, "1.00", {"CalB00F4", "C"}, {}},
+        LimitCase{"AutoSetupPercent", "AAA", true, true, Row::Top, "50", {"CalT0200", "C"}, {}},
+        LimitCase{"AutoSetupAboveMaximum", "AAA", false, true, Row::Top, "4.50", {}, TopMessage}),
+    [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigWindowFixture, InvalidVoltsEmptyBothTwins)
+{
+    start("AAA", 0, [](SimConfig &config) { seedLimits(config, false); });
+    showPage("TabAutoSet");
+    autoPage().EdAnTop2()->setText(QStringLiteral("4.50"));
+    autoPage().BtnSetTop()->click();
+
+    EXPECT_FALSE(manual().EdTopOutputLimit()->volts());
+    EXPECT_FALSE(autoPage().EdAnTop2()->volts());
+    EXPECT_EQ(manual().EdTopOutputLimit()->text(), autoPage().EdAnTop2()->text());
+}
+
+TEST_F(ConfigWindowFixture, IncompleteVoltsSendNothingAndReread)
+{
+    start("AAA", 0, [](SimConfig &config) { seedLimits(config, false); });
+    manual().EdTopOutputLimit()->setText(QStringLiteral("4."));
+    manual().BtnSetTopLimit()->click();
+    EXPECT_EQ(sent(), (QStringList{"V", "C"}));
+    EXPECT_EQ(manual().EdTopOutputLimit()->text(), QStringLiteral("3.28"));
+    EXPECT_TRUE(window().prompts().history().isEmpty());
+}
+
+TEST_F(ConfigWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
+{
+    start("AAA", 100, [](SimConfig &config) { seedLimits(config, false); });
+    manual().EdTopOutputLimit()->setText(QStringLiteral("2.50"));
+    EXPECT_TRUE(red(manual().EdTopOutputLimit()));
+    EXPECT_TRUE(red(autoPage().EdAnTop2()));
+    manual().BtnSetTopLimit()->click();
+
+    // 609 counts, sent with the offset of 100.
+    EXPECT_EQ(writes(), QStringList{"CalT02C5"});
+    EXPECT_EQ(simConfig().param(SimConfig::TopOutputLimit), 709);
+    EXPECT_FALSE(red(manual().EdTopOutputLimit()));
+    EXPECT_FALSE(red(autoPage().EdAnTop2()));
+    window().detection().reread(true);
+    EXPECT_EQ(config().TopOutputLimit, 609);
+    EXPECT_EQ(autoPage().EdAnTop2()->text(), QStringLiteral("2.50"));
+}
+
+} // namespace
