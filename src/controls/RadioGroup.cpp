@@ -10,7 +10,8 @@ RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *
     , m_group(new QButtonGroup(this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
+    // Narrow margins: the group is laid out for short captions in a narrow panel.
+    layout->setContentsMargins(3, 4, 0, 4);
     for (const QString &caption : items) {
         auto *button = new QRadioButton(caption, this);
         m_group->addButton(button, static_cast<int>(m_items.size()));
@@ -18,6 +19,8 @@ RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *
         layout->addWidget(button);
     }
     layout->addStretch(1);
+    // Keeps a caption such as "Closed" whole in a 65-pixel group.
+    setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
 }
 
 int RadioGroup::itemIndex() const

@@ -3,9 +3,15 @@
 
 #include <QWidget>
 
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 struct Session;
 
-/// The "Terminal" page (TabSheet5).
+/// The "Terminal" page (TabSheet5): the command entry, the poll buttons and
+/// the command response history with its clear, log and export buttons. The
+/// page only lays the controls out.
 class TerminalPage : public QWidget
 {
     Q_OBJECT
@@ -13,6 +19,26 @@ class TerminalPage : public QWidget
 public:
     explicit TerminalPage(Session &session, QWidget *parent = nullptr);
 
+    QGroupBox *commandGroup() const { return m_group; }
+    QLineEdit *EDCentry() const { return m_edcEntry; }
+    QPushButton *BtnPollSensor() const { return m_btnPollSensor; }
+    QPushButton *BtnSwitchDebug() const { return m_btnSwitchDebug; }
+    QPushButton *BtnPollDebug() const { return m_btnPollDebug; }
+    QPlainTextEdit *MMresponse() const { return m_mmResponse; }
+    QPushButton *BtnClrHist() const { return m_btnClrHist; }
+    QPushButton *BtnLog() const { return m_btnLog; }
+    QPushButton *BtnExcel() const { return m_btnExcel; }
+
 private:
     Session &m_session;
+
+    QGroupBox *m_group = nullptr;
+    QLineEdit *m_edcEntry = nullptr;
+    QPushButton *m_btnPollSensor = nullptr;
+    QPushButton *m_btnSwitchDebug = nullptr;
+    QPushButton *m_btnPollDebug = nullptr;
+    QPlainTextEdit *m_mmResponse = nullptr;
+    QPushButton *m_btnClrHist = nullptr;
+    QPushButton *m_btnLog = nullptr;
+    QPushButton *m_btnExcel = nullptr;
 };
