@@ -2,6 +2,7 @@
 #include "TFrmMain.h"
 
 #include "AutoSetupPage.h"
+#include "DetectionServices.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "HealthPage.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -45,6 +47,9 @@ TFrmMain::TFrmMain(QWidget *parent)
     buildPages();
     buildStatusBar();
     connectMenu();
+    // The start-up directory is where the window was created from; the
+    // switch-point marker pictures are looked up there.
+    m_detection = std::make_unique<DetectionServices>(*this, QDir::currentPath());
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
     const int menuHeight = menuBar()->heightForWidth(ClientWidth) > 0 ? menuBar()->heightForWidth(ClientWidth)
@@ -263,7 +268,9 @@ void TFrmMain::PageControl1Change()
 
 void TFrmMain::startupDetection()
 {
-    // The first detection is wired in here.
+    // A port error here must not leave the splash window standing: it is
+    // reported and start-up carries on to the Graph Display page.
+    runGuarded(m_prompts, [this] { m_detection->detector().startupDetection(); });
 }
 
 void TFrmMain::finishStartup()

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+class DetectionServices;
 class MainMenu;
 class QAction;
 class QLabel;
@@ -71,6 +72,8 @@ public:
     void setStatusPanelText(int index, const QString &text);
 
     MainMenu &menu() const { return *m_menu; }
+    /// Detection, its view and the watchdog.
+    DetectionServices &detection() const { return *m_detection; }
     /// The menu item with that objectName, or null.
     QAction *menuItem(const QString &objectName) const;
 
@@ -113,6 +116,7 @@ private:
     Session m_session{m_link, m_state, m_flags, m_prompts};
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
+    std::unique_ptr<DetectionServices> m_detection;
     QTabWidget *m_pageControl = nullptr;
     std::array<QLabel *, StatusPanelCount> m_statusPanels{};
     StartupValues m_startupValues;
