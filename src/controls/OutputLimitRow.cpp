@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 OutputLimitRow OutputLimitRow::build(QWidget *parent, QGridLayout *grid, int row, int column, Caption caption,
                                      const Names &names, const QString &voltsCaption, const QString &percentCaption)
 {
@@ -28,6 +30,9 @@ OutputLimitRow OutputLimitRow::build(QWidget *parent, QGridLayout *grid, int row
     } else {
         grid->addWidget(r.voltsLabel, row, column);
         grid->addWidget(r.percentLabel, row, column);
+        // The entry stays put when the shorter caption shows.
+        const int captionWidth = std::max(r.voltsLabel->sizeHint().width(), r.percentLabel->sizeHint().width());
+        grid->setColumnMinimumWidth(column, std::max(grid->columnMinimumWidth(column), captionWidth));
         ++column;
     }
     grid->addWidget(r.voltsEntry, row, column);
@@ -35,7 +40,11 @@ OutputLimitRow OutputLimitRow::build(QWidget *parent, QGridLayout *grid, int row
     grid->addWidget(r.percentUpDown, row, column + 1);
     grid->addWidget(r.setButton, row, column + 2, Qt::AlignLeft);
     // The button keeps its place whichever entry is shown.
-    grid->setColumnMinimumWidth(column + 1, r.percentUpDown->sizeHint().width());
+    QSizePolicy keepPlace = r.percentUpDown->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    r.percentUpDown->setSizePolicy(keepPlace);
+    // Spare width goes to the right of the row, not between its controls.
+    grid->setColumnStretch(column + 3, 1);
 
     r.showPercent(false);
     return r;
