@@ -1,8 +1,134 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+#include "ConsoleCommands.h"
+#include "QtSerialPortBackend.h"
+#include "SimSensorType.h"
+#include "SimulatedPort.h"
+#include "TFrmMain.h"
+#include "TFrmSplash.h"
+
 #include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void setNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
+    QCoreApplication::setApplicationName(QStringLiteral("VerroLink"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERROLINK_VERSION));
+}
+
+/// Keeps a typed word off the screen while it is read from a terminal.
+class EchoOff
+{
+public:
+    explicit EchoOff(bool wanted)
+    {
+#ifdef Q_OS_UNIX
+        if (wanted && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &m_saved) == 0) {
+            termios quiet = m_saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            m_active = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+            if (m_active)
+                std::fputs("Advanced-mode word: ", stderr);
+        }
+#else
+        Q_UNUSED(wanted);
+#endif
+    }
+    ~EchoOff()
+    {
+#ifdef Q_OS_UNIX
+        if (m_active) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+            std::fputs("\n", stderr);
+        }
+#endif
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    termios m_saved{};
+#endif
+    bool m_active = false;
+};
+
+int runConsole(int argc, char **argv, const CommandLine &commandLine)
+{
+    QCoreApplication app(argc, argv);
+    setNames();
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    EchoOff echoOff(commandLine.setAdvancedWord && commandLine.error.isEmpty());
+    return ConsoleCommands::run(commandLine, in, out, err);
+}
+
+std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine)
+{
+    if (!commandLine.simulate)
+        return std::make_unique<QtSerialPortBackend>();
+    auto port = std::make_unique<SimulatedPort>();
+    if (!commandLine.simulateType.isEmpty())
+        port->sensor().setType(commandLine.simulateType.toLatin1());
+    return port;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.simulate && !commandLine.simulateType.isEmpty()
+        && !SimSensorType::find(commandLine.simulateType.toLatin1()))
+        commandLine.error = QStringLiteral("Unknown sensor type code: %1").arg(commandLine.simulateType);
+    if (commandLine.isConsoleRun())
+        return runConsole(argc, argv, commandLine);
+
     QApplication app(argc, argv);
-    return 0;
+    setNames();
+    // Numbers read "1,234.5" whatever the desktop's regional settings.
+    QLocale::setDefault(QLocale::c());
+
+    TFrmMain *mainWindow = nullptr;
+    QPointer<TFrmSplash> splash = new TFrmSplash([&mainWindow] {
+        if (mainWindow)
+            mainWindow->finishStartup();
+    });
+    splash->show();
+    QCoreApplication::processEvents();
+
+    TFrmMain window;
+    mainWindow = &window;
+    QObject::connect(&window, &TFrmMain::portOpened, splash.data(), &TFrmSplash::startTimer);
+    bool started = false;
+    try {
+        started = window.FormCreate(makePort(commandLine));
+    } catch (const std::exception &e) {
+        window.prompts().errorReport(QString::fromUtf8(e.what()));
+    }
+    if (!started) {
+        delete splash.data();
+        return 1;
+    }
+    window.show();
+    if (splash)
+        splash->raise();
+    return app.exec();
 }

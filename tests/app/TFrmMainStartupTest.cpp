@@ -160,6 +160,7 @@ TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
     ASSERT_TRUE(create());
     QSignalSpy userChanges(&window(), &TFrmMain::pageChangedByUser);
     window().setActivePage(window().page(QStringLiteral("TabSheet5")));
+    // No sensor answers the fake port: the first detection fails quietly.
     window().finishStartup();
     EXPECT_EQ(userChanges.count(), 0);
     EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabSheet6"));
@@ -168,8 +169,8 @@ TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
     // A click on a tab is the user's change.
     window().show();
     QTabBar *bar = window().pageControl().tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabAutoSet"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabSheet5"));
     EXPECT_EQ(userChanges.count(), 1);
 }
 
