@@ -70,8 +70,8 @@ protected:
         ASSERT_FALSE(m_window->link().flags().CommsFailed);
         m_window->menu().allowChanges()->setChecked(true);
         m_window->ApplyAccessMode(true);
-        showPage("TabSheet4");
         makeControls();
+        showPage("TabSheet4");
         m_window->prompts().clearHistory();
         m_port->clearReceivedLines();
     }
