@@ -133,7 +133,14 @@ void SensorLink::transact(Receiver r, QByteArrayView command, const Options &opt
     }
     if (!m_timeout.isActive())
         m_timeout.start();
-    awaitPacket(r, options.extraStop);
+    ++m_openTransactions;
+    try {
+        awaitPacket(r, options.extraStop);
+    } catch (...) {
+        --m_openTransactions;
+        throw;
+    }
+    --m_openTransactions;
     m_timeout.stop();
     disable(r);
 }

@@ -87,6 +87,9 @@ public:
     /// One command transaction; the outcome is packetArrived(r) and CommsFailed.
     /// A put that fails (port closed, no room) disables the receiver and throws.
     void transact(Receiver r, QByteArrayView command, const Options &options = {});
+    /// True while a transaction waits for its reply. Timeout is one shared
+    /// timer, so nothing may start another transaction then.
+    bool transactionOpen() const { return m_openTransactions > 0; }
 
     QTimer &timeoutTimer() { return m_timeout; }
     QTimer &delayTimer() { return m_dl1; }
@@ -119,4 +122,5 @@ private:
     QTimer m_timeout;
     QTimer m_dl1;
     QTimer m_checkTimer;
+    int m_openTransactions = 0;
 };

@@ -20,6 +20,12 @@ bool Watchdog::dataArrived() const
 
 void Watchdog::CheckTimerTimer()
 {
+    // A check that fell due inside another exchange's wait would nest a
+    // transaction in it: the shared Timeout would be stopped under the outer
+    // wait, which then never ends. That exchange reports its own failure, and
+    // a successful read-out schedules the next check.
+    if (m_link.transactionOpen())
+        return;
     // Runs from a timer, so nothing may escape to Qt; whatever happens the
     // probe gives DataPkt back.
     try {

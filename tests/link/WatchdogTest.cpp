@@ -150,3 +150,19 @@ TEST(Watchdog, ClosedPortIsReportedAndProbeReleased)
 }
 
 } // namespace
+
+TEST(WatchdogDuringExchange, CheckDueInsideATransactionIsSkippedSoTheWaitStillEnds)
+{
+    WatchdogFixture f;
+    f.m_link.startCheckTimer();
+
+    // Nobody answers: the check falls due after 1000 ms, inside the wait.
+    f.m_link.transact(Receiver::ConfigStringPkt, "C");
+
+    EXPECT_TRUE(f.m_link.flags().CommsFailed);
+    EXPECT_TRUE(f.m_link.flags().TimeoutFired);
+    EXPECT_EQ(f.m_port->sent(), QByteArray("C\r"));
+    EXPECT_TRUE(f.m_calls.isEmpty());
+    EXPECT_FALSE(f.m_link.checkTimer().isActive());
+    EXPECT_FALSE(f.m_link.transactionOpen());
+}
