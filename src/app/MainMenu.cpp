@@ -8,6 +8,9 @@
 MainMenu::MainMenu(QMenuBar &bar)
     : m_bar(bar)
 {
+    // Seven menus share a 497-pixel window: tighter items keep "&Help" on
+    // the bar instead of behind an overflow button.
+    m_bar.setStyleSheet(QStringLiteral("QMenuBar { spacing: 1px; } QMenuBar::item { padding: 2px 4px; }"));
     QMenu *file = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
     m_exit = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -88,20 +89,33 @@ void TFrmMain::buildStatusBar()
     QStatusBar *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
+    // The panels have fixed widths; a status-bar sized font lets " COM12 8 None 1 19200"
+    // and "Read Only Mode" fit them.
+    QFont small = bar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    bar->setFont(small);
+    // The panels sit in one strip of their own, so the gaps between them stay narrow.
+    auto *strip = new QWidget(bar);
+    strip->setObjectName(QStringLiteral("StatusPanels"));
+    auto *layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     for (int i = 0; i < StatusPanelCount; ++i) {
-        auto *panel = new QLabel(bar);
+        auto *panel = new QLabel(strip);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        panel->setIndent(2);
         const bool last = i == StatusPanelCount - 1;
         // The last panel reaches to the window's right edge, as status bars do.
         if (last)
             panel->setMinimumWidth(PanelWidths[i]);
         else
             panel->setFixedWidth(PanelWidths[i]);
-        bar->addWidget(panel, last ? 1 : 0);
+        layout->addWidget(panel, last ? 1 : 0);
         m_statusPanels[i] = panel;
     }
+    bar->addWidget(strip, 1);
     setStatusBar(bar);
     m_statusPanels[2]->setText(m_writeMode ? WriteText : ReadOnlyText);
 }

@@ -72,6 +72,12 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
         "  &About About1",
     };
     EXPECT_EQ(describeMenus(window().menuBar()), expected);
+    // Every menu title fits on the bar of the fixed-width window.
+    window().show();
+    for (QAction *top : window().menuBar()->actions()) {
+        const QRect item = window().menuBar()->actionGeometry(top);
+        EXPECT_TRUE(!item.isEmpty() && window().menuBar()->rect().contains(item)) << top->text().toStdString();
+    }
     EXPECT_EQ(window().menuItem(QStringLiteral("Vee1"))->text(), QStringLiteral("&Vee"));
 }
 
@@ -122,6 +128,13 @@ TEST_F(MainWindowLayout, StatusBarPanels)
     EXPECT_EQ(window().statusPanelText(0), QString());
     EXPECT_EQ(window().statusPanelText(1), QString());
     EXPECT_EQ(window().statusPanelText(2), QStringLiteral("Read Only Mode"));
+    // The longest texts of the fixed panels fit them.
+    for (const auto &[index, text] : {std::pair{0, QStringLiteral(" COM12 8 None 1 19200")},
+                                      std::pair{2, QStringLiteral("Read Only Mode")}}) {
+        QLabel *label = panel(index);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text) + label->indent(), label->contentsRect().width())
+            << text.toStdString();
+    }
     window().setStatusPanelText(1, QStringLiteral("message"));
     EXPECT_EQ(panel(1)->text(), QStringLiteral("message"));
 }
