@@ -2,6 +2,7 @@
 #include "TFrmMain.h"
 
 #include "AutoSetupPage.h"
+#include "ConfigurationWiring.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
@@ -51,6 +52,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     // The start-up directory is where the window was created from; the
     // switch-point marker pictures are looked up there.
     m_detection = std::make_unique<DetectionServices>(*this, QDir::currentPath());
+    // Before any page is shown, so the Manual Setup page's first show is seen.
+    wireConfigurationControls(*this);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
     const int menuHeight = menuBar()->heightForWidth(ClientWidth) > 0 ? menuBar()->heightForWidth(ClientWidth)
