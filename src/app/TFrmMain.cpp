@@ -2,6 +2,7 @@
 #include "TFrmMain.h"
 
 #include "AutoSetupPage.h"
+#include "CompactTabStyle.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -72,6 +74,11 @@ void TFrmMain::buildPages()
 {
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    // All six tabs, Production included, must fit the fixed window width
+    // without scroll buttons.
+    auto *tabStyle = new CompactTabStyle();
+    tabStyle->setParent(m_pageControl->tabBar());
+    m_pageControl->tabBar()->setStyle(tabStyle);
     m_pageControl->addTab(new GraphPage(m_session, m_pageControl), QStringLiteral("Graph Display"));
     m_pageControl->addTab(new AutoSetupPage(m_session, m_pageControl), QStringLiteral("Auto Setup"));
     m_pageControl->addTab(new HealthPage(m_session, m_pageControl), QStringLiteral("Health Check"));

@@ -95,6 +95,14 @@ TEST_P(AdvancedModeDecision, ComparesTheExactWord)
     EXPECT_EQ(window().windowTitle(), c.advanced ? QStringLiteral("VerroLink - Advanced mode")
                                                  : QStringLiteral("VerroLink - User mode"));
     EXPECT_EQ(window().isPageTabVisible(window().page(QStringLiteral("TabSheet9"))), c.advanced);
+    // Every visible tab fits the fixed window width.
+    window().show();
+    const QTabBar *bar = window().pageControl().tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->isTabVisible(i)) {
+            EXPECT_LE(bar->tabRect(i).right(), bar->width()) << bar->tabText(i).toStdString();
+        }
+    }
     if (QWidget *debug = window().findChild<QWidget *>(QStringLiteral("BtnPollDebug"))) {
         EXPECT_EQ(!debug->isHidden(), c.advanced);
     }
