@@ -41,7 +41,6 @@ protected:
 
     void TearDown() override
     {
-        m_ownControls.reset();
         m_window.reset();
         QDir::setCurrent(m_previousDirectory);
     }
@@ -76,39 +75,11 @@ protected:
         m_port->clearReceivedLines();
     }
 
-    /// The window's own configuration controls, or ones built here on its
-    /// pages while the window does not build them itself.
+    /// The window's own configuration controls.
     void makeControls()
     {
         m_controls = m_window->findChild<ConfigurationControls *>();
-        if (m_controls)
-            return;
-        AutoSetupPage &autoPage = this->autoPage();
-        AutoSetupTwins twins{autoPage.topLimitRow(),   autoPage.bottomLimitRow(), autoPage.dropoutRow(),
-                             autoPage.MinSetPoint(),   autoPage.MaxSetPoint(),    autoPage.SwitchClosed(),
-                             autoPage.SwitchOpen(),    autoPage.GrpAutoSetup()};
-        OptionMenuItems menu;
-        menu.AnalogNormal1 = item("AnalogNormal1");
-        menu.PWM250Hz1 = item("PWM250Hz1");
-        menu.PWM1kHz1 = item("PWM1kHz1");
-        menu.Vee1 = item("Vee1");
-        menu.Reverse1 = item("Reverse1");
-        menu.StickyPosition1 = item("StickyPosition1");
-        menu.Outputascount1 = item("Outputascount1");
-        menu.Default11 = item("Default11");
-        menu.Default01 = item("Default01");
-        menu.StickySwitch1 = item("StickySwitch1");
-        menu.ReverseSwitch1 = item("ReverseSwitch1");
-        menu.RestoreSettings = item("RestoreSettings");
-        menu.Program1 = item("Program1");
-        TFrmMain *window = m_window.get();
-        PageQueries pages;
-        pages.manualSetupActive = [window] { return window->activePage() == window->page(QStringLiteral("TabSheet4")); };
-        pages.autoSetupActive = [window] { return window->activePage() == window->page(QStringLiteral("TabAutoSet")); };
-        pages.terminalActive = [window] { return window->activePage() == window->page(QStringLiteral("TabSheet5")); };
-        pages.reread = [window](bool skipIdentify) { window->detection().reread(skipIdentify); };
-        m_ownControls = std::make_unique<ConfigurationControls>(window->session(), manual(), twins, menu, pages);
-        m_controls = m_ownControls.get();
+        ASSERT_NE(m_controls, nullptr);
     }
 
     /// Makes the page active as the program does (no page-change loop).
@@ -158,7 +129,6 @@ private:
     std::unique_ptr<IniFile> m_user;
     std::unique_ptr<IniFile> m_installation;
     std::unique_ptr<TFrmMain> m_window;
-    std::unique_ptr<ConfigurationControls> m_ownControls;
     ConfigurationControls *m_controls = nullptr;
     SimulatedPort *m_port = nullptr;
     PromptService::Answer m_answer = PromptService::Answer::Ok;
