@@ -2,6 +2,7 @@
 #include "ConfigContext.h"
 
 #include "ConfigWriter.h"
+#include "ManualSetupPage.h"
 #include "PromptService.h"
 #include "SensorState.h"
 #include "Session.h"
@@ -56,4 +57,30 @@ void ConfigContext::reread(bool skipIdentify) const
 void ConfigContext::error(const QString &text) const
 {
     session.prompts.message(text, QStringLiteral("Error"));
+}
+
+const OutputLimitRow &ConfigContext::manualRow(LimitRow row) const
+{
+    switch (row) {
+    case LimitRow::Top:
+        return manual.topLimitRow();
+    case LimitRow::Bottom:
+        return manual.bottomLimitRow();
+    case LimitRow::Dropout:
+        break;
+    }
+    return manual.dropoutRow();
+}
+
+const OutputLimitRow &ConfigContext::twinRow(LimitRow row) const
+{
+    switch (row) {
+    case LimitRow::Top:
+        return twins.top;
+    case LimitRow::Bottom:
+        return twins.bottom;
+    case LimitRow::Dropout:
+        break;
+    }
+    return twins.dropout;
 }

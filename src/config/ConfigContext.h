@@ -2,6 +2,7 @@
 #pragma once
 
 #include "OutputLimitRow.h"
+#include "OutputLimitRules.h"
 
 #include <functional>
 
@@ -68,6 +69,9 @@ struct ConfigContext {
     const SensorTypeFlags &type() const;
     const Sensor &sensor() const;
     bool isRotary() const;
+    /// The Manual Setup page's controls of a limit row, and their Auto Setup twins.
+    const OutputLimitRow &manualRow(LimitRow row) const;
+    const OutputLimitRow &twinRow(LimitRow row) const;
     /// Bit 0 of OutputKind: the limits are entered in percent.
     bool pwmOutput() const;
     /// The tick of "&Output as count".

@@ -147,36 +147,10 @@ qint32 EntryMarking::storedLimit(LimitRow row) const
     return config.DropoutLevel;
 }
 
-const OutputLimitRow &EntryMarking::manualRow(LimitRow row) const
-{
-    switch (row) {
-    case LimitRow::Top:
-        return m_context.manual.topLimitRow();
-    case LimitRow::Bottom:
-        return m_context.manual.bottomLimitRow();
-    case LimitRow::Dropout:
-        break;
-    }
-    return m_context.manual.dropoutRow();
-}
-
-const OutputLimitRow &EntryMarking::twinRow(LimitRow row) const
-{
-    switch (row) {
-    case LimitRow::Top:
-        return m_context.twins.top;
-    case LimitRow::Bottom:
-        return m_context.twins.bottom;
-    case LimitRow::Dropout:
-        break;
-    }
-    return m_context.twins.dropout;
-}
-
 void EntryMarking::markVolts(LimitRow row)
 {
-    QLineEdit *manual = manualRow(row).voltsEntry;
-    QLineEdit *twin = twinRow(row).voltsEntry;
+    QLineEdit *manual = m_context.manualRow(row).voltsEntry;
+    QLineEdit *twin = m_context.twinRow(row).voltsEntry;
     // Before the first identification there is no sensor model to convert with.
     if ((m_context.manualSetupActive() || m_context.autoSetupActive()) && m_context.session.state.CurrentSensor) {
         const bool red =
@@ -189,8 +163,8 @@ void EntryMarking::markVolts(LimitRow row)
 
 void EntryMarking::markPercent(LimitRow row)
 {
-    QLineEdit *manual = manualRow(row).percentEntry;
-    QLineEdit *twin = twinRow(row).percentEntry;
+    QLineEdit *manual = m_context.manualRow(row).percentEntry;
+    QLineEdit *twin = m_context.twinRow(row).percentEntry;
     if (m_context.manualSetupActive() || m_context.autoSetupActive()) {
         const bool red = EntryText::differsFromPercent(manual->text(), storedLimit(row));
         EntryPaint::paint(manual, red);
@@ -240,9 +214,9 @@ void EntryMarking::EdPwmDrop2Exit()
 
 void EntryMarking::exitCheck(LimitRow row, bool autoTwin)
 {
-    const OutputLimitRow &own = autoTwin ? twinRow(row) : manualRow(row);
-    const OutputLimitRow &top = autoTwin ? twinRow(LimitRow::Top) : manualRow(LimitRow::Top);
-    const OutputLimitRow &bottom = autoTwin ? twinRow(LimitRow::Bottom) : manualRow(LimitRow::Bottom);
+    const OutputLimitRow &own = autoTwin ? m_context.twinRow(row) : m_context.manualRow(row);
+    const OutputLimitRow &top = autoTwin ? m_context.twinRow(LimitRow::Top) : m_context.manualRow(LimitRow::Top);
+    const OutputLimitRow &bottom = autoTwin ? m_context.twinRow(LimitRow::Bottom) : m_context.manualRow(LimitRow::Bottom);
     // Each limit is checked against the opposite limit's up-down on the same page.
     int otherPosition = 0;
     if (row == LimitRow::Top)
@@ -299,7 +273,7 @@ void EntryMarking::paintAllNormal()
                              page.EdOutputOffset(), page.EdHighProximityLevel(), page.EdLowProximityLevel()})
         EntryPaint::paintNormal(entry);
     for (LimitRow row : {LimitRow::Top, LimitRow::Bottom, LimitRow::Dropout}) {
-        for (const OutputLimitRow *r : {&manualRow(row), &twinRow(row)}) {
+        for (const OutputLimitRow *r : {&m_context.manualRow(row), &m_context.twinRow(row)}) {
             EntryPaint::paintNormal(r->voltsEntry);
             EntryPaint::paintNormal(r->percentEntry);
         }

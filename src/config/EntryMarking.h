@@ -58,8 +58,6 @@ private:
     void copyTwin(QLineEdit *manualEntry, QLineEdit *twinEntry);
     void exitCheck(LimitRow row, bool autoTwin);
     qint32 storedLimit(LimitRow row) const;
-    const OutputLimitRow &manualRow(LimitRow row) const;
-    const OutputLimitRow &twinRow(LimitRow row) const;
 
     const ConfigContext &m_context;
     /// Set while an exit check shows its message, whose dialog takes the

@@ -53,36 +53,10 @@ void OutputLimitHandlers::BtnSetDropClick()
     handOver(LimitRow::Dropout);
 }
 
-const OutputLimitRow &OutputLimitHandlers::manualRow(LimitRow row) const
-{
-    switch (row) {
-    case LimitRow::Top:
-        return m_context.manual.topLimitRow();
-    case LimitRow::Bottom:
-        return m_context.manual.bottomLimitRow();
-    case LimitRow::Dropout:
-        break;
-    }
-    return m_context.manual.dropoutRow();
-}
-
-const OutputLimitRow &OutputLimitHandlers::twinRow(LimitRow row) const
-{
-    switch (row) {
-    case LimitRow::Top:
-        return m_context.twins.top;
-    case LimitRow::Bottom:
-        return m_context.twins.bottom;
-    case LimitRow::Dropout:
-        break;
-    }
-    return m_context.twins.dropout;
-}
-
 void OutputLimitHandlers::setLimit(LimitRow row)
 {
-    const OutputLimitRow &manual = manualRow(row);
-    const OutputLimitRow &twin = twinRow(row);
+    const OutputLimitRow &manual = m_context.manualRow(row);
+    const OutputLimitRow &twin = m_context.twinRow(row);
     // Both pages' buttons: the same write must not start twice.
     ButtonsDisabled disabled{manual.setButton, twin.setButton};
 
@@ -151,8 +125,8 @@ void OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts)
 
 void OutputLimitHandlers::handOver(LimitRow row)
 {
-    const OutputLimitRow &manual = manualRow(row);
-    const OutputLimitRow &twin = twinRow(row);
+    const OutputLimitRow &manual = m_context.manualRow(row);
+    const OutputLimitRow &twin = m_context.twinRow(row);
     if (m_context.pwmOutput())
         manual.percentUpDown->setPosition(twin.percentUpDown->position());
     else

@@ -24,8 +24,6 @@ public:
     void BtnSetDropClick();
 
 private:
-    const OutputLimitRow &manualRow(LimitRow row) const;
-    const OutputLimitRow &twinRow(LimitRow row) const;
     void setLimit(LimitRow row);
     void writeLimit(LimitRow row, qint32 counts);
     void handOver(LimitRow row);
