@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Reprogramming.h"
 
+#include "BusyCursor.h"
 #include "ConfigContext.h"
 #include "ConfigWriter.h"
 #include "PromptService.h"
@@ -10,20 +11,6 @@
 
 #include <QApplication>
 #include <QWidget>
-
-namespace {
-
-/// The busy cursor for the life of a write, restored however it ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 Reprogramming::Reprogramming(const ConfigContext &context)
     : m_context(context)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SensorDetector.h"
 
+#include "BusyCursor.h"
 #include "ConfigReadout.h"
 #include "ConfigReply.h"
 #include "DetectionView.h"
@@ -12,20 +13,7 @@
 #include "Session.h"
 #include "SessionFlags.h"
 
-#include <QApplication>
-#include <QCursor>
-
 namespace {
-
-/// The hourglass for as long as the scope lasts, also when a port error ends it.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 constexpr int FailureDelayMs = 500;
 
