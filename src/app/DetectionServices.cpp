@@ -2,22 +2,20 @@
 #include "DetectionServices.h"
 
 #include "HandlerGuard.h"
+#include "MainMenu.h"
 #include "TFrmMain.h"
 
 #include <QAction>
 
-DetectionServices::DetectionServices(TFrmMain &window, const QString &startDirectory)
+DetectionServices::DetectionServices(TFrmMain &window)
     : QObject(&window)
     , m_window(window)
-    , m_view(window, startDirectory)
+    , m_view(window)
     , m_detector(window.session(), m_view)
     , m_watchdog(window.link(), watchdogHooks())
 {
-    if (QAction *detect = window.menuItem(QStringLiteral("DetectSensor1"))) {
-        connect(detect, &QAction::triggered, this, [this] {
-            runGuarded(m_window.prompts(), [this] { m_detector.DetectSensor1Click(); });
-        });
-    }
+    connect(window.menu().DetectSensor1(), &QAction::triggered, this,
+            [this] { runGuarded(m_window.prompts(), [this] { m_detector.DetectSensor1Click(); }); });
 }
 
 WatchdogHooks DetectionServices::watchdogHooks()
@@ -32,18 +30,4 @@ WatchdogHooks DetectionServices::watchdogHooks()
     hooks.onNewSensor = [this] { m_window.state().RestoreText = m_window.state().ConfigText; };
     hooks.reportError = [this](const QString &text) { m_window.prompts().errorReport(text); };
     return hooks;
-}
-
-void DetectionServices::reread(bool skipIdentify)
-{
-    SessionFlags &flags = m_window.flags();
-    const bool previous = flags.SkipIdentify;
-    flags.SkipIdentify = skipIdentify;
-    try {
-        m_detector.InterrogateSensor();
-    } catch (...) {
-        flags.SkipIdentify = previous;
-        throw;
-    }
-    flags.SkipIdentify = previous;
 }

@@ -16,15 +16,11 @@ class DetectionServices : public QObject
     Q_OBJECT
 
 public:
-    DetectionServices(TFrmMain &window, const QString &startDirectory);
+    explicit DetectionServices(TFrmMain &window);
 
     SensorDetector &detector() { return m_detector; }
     MainWindowView &view() { return m_view; }
     Watchdog &watchdog() { return m_watchdog; }
-
-    /// The re-read of the configuration pages: detection with SkipIdentify
-    /// set or clear for the call.
-    void reread(bool skipIdentify);
 
 private:
     WatchdogHooks watchdogHooks();

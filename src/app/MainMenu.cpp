@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainMenu.h"
 
+#include "ConfigContext.h"
+#include "OptionTicks.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,10 +15,10 @@ MainMenu::MainMenu(QMenuBar &bar)
     // the bar instead of behind an overflow button.
     m_bar.setStyleSheet(QStringLiteral("QMenuBar { spacing: 1px; } QMenuBar::item { padding: 2px 4px; }"));
     QMenu *file = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
-    m_exit = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
+    m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
 
     QMenu *sensor = addMenu(QStringLiteral("&Sensor Options"), QStringLiteral("SensorOptions1"));
-    addItem(sensor, QStringLiteral("&Detect Sensor"), QStringLiteral("DetectSensor1"));
+    m_detectSensor1 = addItem(sensor, QStringLiteral("&Detect Sensor"), QStringLiteral("DetectSensor1"));
     m_restoreSettings = addItem(sensor, QStringLiteral("&Restore"), QStringLiteral("RestoreSettings"));
     m_restoreSettings->setEnabled(false);
     m_allowChanges = addItem(sensor, QStringLiteral("&Allow changes"), QStringLiteral("AllowChanges"), true);
@@ -23,43 +26,71 @@ MainMenu::MainMenu(QMenuBar &bar)
     // The option items show what the sensor last reported; their handlers
     // never tick them directly.
     QMenu *output = addMenu(QStringLiteral("&Output Options"), QStringLiteral("OutputOptions1"));
-    addItem(output, QStringLiteral("&Analog"), QStringLiteral("AnalogNormal1"), true);
-    addItem(output, QStringLiteral("PWM &250Hz"), QStringLiteral("PWM250Hz1"), true);
-    addItem(output, QStringLiteral("PWM &1kHz"), QStringLiteral("PWM1kHz1"), true);
+    m_analogNormal1 = addItem(output, QStringLiteral("&Analog"), QStringLiteral("AnalogNormal1"), true);
+    m_pwm250Hz1 = addItem(output, QStringLiteral("PWM &250Hz"), QStringLiteral("PWM250Hz1"), true);
+    m_pwm1kHz1 = addItem(output, QStringLiteral("PWM &1kHz"), QStringLiteral("PWM1kHz1"), true);
     output->addSeparator();
-    addItem(output, QStringLiteral("&Vee"), QStringLiteral("Vee1"), true);
+    m_vee1 = addItem(output, QStringLiteral("&Vee"), QStringLiteral("Vee1"), true);
     output->addSeparator();
-    addItem(output, QStringLiteral("&Reverse"), QStringLiteral("Reverse1"), true);
+    m_reverse1 = addItem(output, QStringLiteral("&Reverse"), QStringLiteral("Reverse1"), true);
     output->addSeparator();
-    addItem(output, QStringLiteral("&Sticky Position"), QStringLiteral("StickyPosition1"), true);
+    m_stickyPosition1 = addItem(output, QStringLiteral("&Sticky Position"), QStringLiteral("StickyPosition1"), true);
     output->addSeparator();
-    QAction *asCount = addItem(output, QStringLiteral("&Output as count"), QStringLiteral("Outputascount1"), true);
-    asCount->setEnabled(false); // only a rotary sensor has counts and degrees to choose from
+    m_outputascount1 = addItem(output, QStringLiteral("&Output as count"), QStringLiteral("Outputascount1"), true);
+    m_outputascount1->setEnabled(false); // only a rotary sensor has counts and degrees to choose from
 
     QMenu *sw = addMenu(QStringLiteral("S&witch Options"), QStringLiteral("SwitchOptions1"));
-    addItem(sw, QStringLiteral("Default &Open"), QStringLiteral("Default11"), true);
-    addItem(sw, QStringLiteral("Default &Closed"), QStringLiteral("Default01"), true);
+    m_default11 = addItem(sw, QStringLiteral("Default &Open"), QStringLiteral("Default11"), true);
+    m_default01 = addItem(sw, QStringLiteral("Default &Closed"), QStringLiteral("Default01"), true);
     sw->addSeparator();
-    addItem(sw, QStringLiteral("&Sticky Switch"), QStringLiteral("StickySwitch1"), true);
+    m_stickySwitch1 = addItem(sw, QStringLiteral("&Sticky Switch"), QStringLiteral("StickySwitch1"), true);
     sw->addSeparator();
-    addItem(sw, QStringLiteral("&Reverse"), QStringLiteral("ReverseSwitch1"), true);
+    m_reverseSwitch1 = addItem(sw, QStringLiteral("&Reverse"), QStringLiteral("ReverseSwitch1"), true);
 
     QMenu *comms = addMenu(QStringLiteral("&Comms"), QStringLiteral("Comms1"));
-    addItem(comms, QStringLiteral("&Setup"), QStringLiteral("Setup1"));
+    m_setup1 = addItem(comms, QStringLiteral("&Setup"), QStringLiteral("Setup1"));
 
     QMenu *extended = addMenu(QStringLiteral("E&xtended"), QStringLiteral("Extended1"));
-    m_program = addItem(extended, QStringLiteral("Program"), QStringLiteral("Program1"));
-    m_program->setEnabled(false);
+    m_program1 = addItem(extended, QStringLiteral("Program"), QStringLiteral("Program1"));
+    m_program1->setEnabled(false);
 
     QMenu *help = addMenu(QStringLiteral("&Help"), QStringLiteral("Help1"));
-    m_contents = addItem(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"));
-    m_contents->setEnabled(false); // there is no help file to open
-    m_about = addItem(help, QStringLiteral("&About"), QStringLiteral("About1"));
+    m_contents1 = addItem(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"));
+    m_contents1->setEnabled(false); // there is no help file to open
+    m_about1 = addItem(help, QStringLiteral("&About"), QStringLiteral("About1"));
 }
 
-QAction *MainMenu::item(const QString &objectName) const
+OptionMenuItems MainMenu::optionItems() const
 {
-    return m_bar.findChild<QAction *>(objectName);
+    OptionMenuItems items;
+    items.AnalogNormal1 = m_analogNormal1;
+    items.PWM250Hz1 = m_pwm250Hz1;
+    items.PWM1kHz1 = m_pwm1kHz1;
+    items.Vee1 = m_vee1;
+    items.Reverse1 = m_reverse1;
+    items.StickyPosition1 = m_stickyPosition1;
+    items.Outputascount1 = m_outputascount1;
+    items.Default11 = m_default11;
+    items.Default01 = m_default01;
+    items.StickySwitch1 = m_stickySwitch1;
+    items.ReverseSwitch1 = m_reverseSwitch1;
+    items.RestoreSettings = m_restoreSettings;
+    items.Program1 = m_program1;
+    return items;
+}
+
+void MainMenu::showOptionTicks(const OptionTicks &ticks)
+{
+    m_analogNormal1->setChecked(ticks.AnalogNormal1);
+    m_pwm250Hz1->setChecked(ticks.PWM250Hz1);
+    m_pwm1kHz1->setChecked(ticks.PWM1kHz1);
+    m_vee1->setChecked(ticks.Vee1);
+    m_reverse1->setChecked(ticks.Reverse1);
+    m_stickyPosition1->setChecked(ticks.StickyPosition1);
+    m_default11->setChecked(ticks.Default11);
+    m_default01->setChecked(ticks.Default01);
+    m_stickySwitch1->setChecked(ticks.StickySwitch1);
+    m_reverseSwitch1->setChecked(ticks.ReverseSwitch1);
 }
 
 QMenu *MainMenu::addMenu(const QString &caption, const QString &name)

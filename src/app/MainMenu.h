@@ -6,34 +6,71 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+struct OptionMenuItems;
+struct OptionTicks;
 
 /// The main window's menu bar: every menu and item with its caption,
-/// objectName and initial state. Items whose work lives elsewhere are found
-/// by objectName (item()) and connected by their owners.
+/// objectName and initial state, each item a typed member that its owner
+/// connects.
 class MainMenu
 {
 public:
     explicit MainMenu(QMenuBar &bar);
 
-    /// The item with that objectName, or null.
-    QAction *item(const QString &objectName) const;
+    // File
+    QAction *Exit1() const { return m_exit1; }
+    // Sensor Options
+    QAction *DetectSensor1() const { return m_detectSensor1; }
+    QAction *RestoreSettings() const { return m_restoreSettings; }
+    QAction *AllowChanges() const { return m_allowChanges; }
+    // Output Options
+    QAction *AnalogNormal1() const { return m_analogNormal1; }
+    QAction *PWM250Hz1() const { return m_pwm250Hz1; }
+    QAction *PWM1kHz1() const { return m_pwm1kHz1; }
+    QAction *Vee1() const { return m_vee1; }
+    QAction *Reverse1() const { return m_reverse1; }
+    QAction *StickyPosition1() const { return m_stickyPosition1; }
+    QAction *Outputascount1() const { return m_outputascount1; }
+    // Switch Options
+    QAction *Default11() const { return m_default11; }
+    QAction *Default01() const { return m_default01; }
+    QAction *StickySwitch1() const { return m_stickySwitch1; }
+    QAction *ReverseSwitch1() const { return m_reverseSwitch1; }
+    // Comms
+    QAction *Setup1() const { return m_setup1; }
+    // Extended
+    QAction *Program1() const { return m_program1; }
+    // Help
+    QAction *Contents1() const { return m_contents1; }
+    QAction *About1() const { return m_about1; }
 
-    QAction *exitItem() const { return m_exit; }
-    QAction *allowChanges() const { return m_allowChanges; }
-    QAction *restoreSettings() const { return m_restoreSettings; }
-    QAction *program() const { return m_program; }
-    QAction *about() const { return m_about; }
-    QAction *contents() const { return m_contents; }
+    /// The items the configuration handlers act on.
+    OptionMenuItems optionItems() const;
+    /// Ticks the option items as the sensor last reported its mode byte.
+    void showOptionTicks(const OptionTicks &ticks);
 
 private:
     QMenu *addMenu(const QString &caption, const QString &name);
     QAction *addItem(QMenu *menu, const QString &caption, const QString &name, bool checkable = false);
 
     QMenuBar &m_bar;
-    QAction *m_exit = nullptr;
-    QAction *m_allowChanges = nullptr;
+    QAction *m_exit1 = nullptr;
+    QAction *m_detectSensor1 = nullptr;
     QAction *m_restoreSettings = nullptr;
-    QAction *m_program = nullptr;
-    QAction *m_about = nullptr;
-    QAction *m_contents = nullptr;
+    QAction *m_allowChanges = nullptr;
+    QAction *m_analogNormal1 = nullptr;
+    QAction *m_pwm250Hz1 = nullptr;
+    QAction *m_pwm1kHz1 = nullptr;
+    QAction *m_vee1 = nullptr;
+    QAction *m_reverse1 = nullptr;
+    QAction *m_stickyPosition1 = nullptr;
+    QAction *m_outputascount1 = nullptr;
+    QAction *m_default11 = nullptr;
+    QAction *m_default01 = nullptr;
+    QAction *m_stickySwitch1 = nullptr;
+    QAction *m_reverseSwitch1 = nullptr;
+    QAction *m_setup1 = nullptr;
+    QAction *m_program1 = nullptr;
+    QAction *m_contents1 = nullptr;
+    QAction *m_about1 = nullptr;
 };

@@ -10,9 +10,8 @@ std::optional<int> PortOpener::openWorkingPort(SerialPort &port, std::optional<i
 {
     if (storedPort) {
         if (*storedPort == 0) {
-            prompts.message(QStringLiteral("The configured serial port is not valid.\n"
-                                           "Please choose another port."),
-                            QStringLiteral("Select Port"));
+            if (const std::optional<int> chosen = chooseAndOpen(port, prompts))
+                return chosen;
         } else if (tryOpen(port, *storedPort)) {
             return *storedPort;
         }
@@ -22,6 +21,33 @@ std::optional<int> PortOpener::openWorkingPort(SerialPort &port, std::optional<i
             return n;
     }
     return std::nullopt;
+}
+
+QList<int> PortOpener::availablePorts(const SerialPort &port)
+{
+    QList<int> ports;
+    for (int n = FirstProbedPort; n <= LastListedPort; ++n) {
+        if (port.isPortAvailable(n))
+            ports << n;
+    }
+    return ports;
+}
+
+std::optional<int> PortOpener::chooseAndOpen(SerialPort &port, PromptService &prompts)
+{
+    const QList<int> ports = availablePorts(port);
+    QStringList names;
+    for (const int n : ports)
+        names << SerialPort::portName(n);
+    const std::optional<int> choice =
+        prompts.choose(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
+                       QStringLiteral("Select Port"), names);
+    if (!choice)
+        return std::nullopt;
+    const int n = ports.at(*choice);
+    if (!tryOpen(port, n))
+        return std::nullopt;
+    return n;
 }
 
 bool PortOpener::tryOpen(SerialPort &port, int n)

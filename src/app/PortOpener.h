@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,9 +16,13 @@ class PortOpener
 public:
     static constexpr int FirstProbedPort = 1;
     static constexpr int LastProbedPort = 20;
+    /// The ports a user may choose from.
+    static constexpr int LastListedPort = 50;
 
     /// Leaves port open on the port it returns; nothing when none opened.
-    /// A stored port 0 names no port: the user is told and probing follows.
+    /// A stored port 0 names no port: the user chooses one of the available
+    /// ports ("Select Port"); a cancelled choice, or a chosen port that does
+    /// not open, counts as a failed open and probing follows.
     static std::optional<int> openWorkingPort(SerialPort &port, std::optional<int> storedPort,
                                               PromptService &prompts);
 
@@ -25,6 +30,10 @@ public:
     static QString portSettingsText(int portNumber, int dataBits, const QString &parity, int stopBits,
                                     int baudRate);
 
+    /// The numbers of the available ports among 1 to LastListedPort.
+    static QList<int> availablePorts(const SerialPort &port);
+
 private:
     static bool tryOpen(SerialPort &port, int n);
+    static std::optional<int> chooseAndOpen(SerialPort &port, PromptService &prompts);
 };

@@ -3,6 +3,7 @@
 
 #include "AutoSetupPage.h"
 #include "CompactTabStyle.h"
+#include "ConfigurationControls.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
@@ -10,6 +11,9 @@
 #include "HealthPage.h"
 #include "MainMenu.h"
 #include "ManualSetupPage.h"
+#include "MarkerPictures.h"
+#include "PageControl.h"
+#include "PageSwitcher.h"
 #include "PasswordHash.h"
 #include "PortOpener.h"
 #include "ProductionPage.h"
@@ -46,16 +50,22 @@ TFrmMain::TFrmMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_prompts.setParentWidget(this);
+    // The start-up directory is where the window was created from; the
+    // switch-point marker pictures are looked up there.
+    m_pictures = std::make_unique<MarkerPictures>(QDir::currentPath());
 
     m_menu = std::make_unique<MainMenu>(*menuBar());
     buildPages();
     buildStatusBar();
     connectMenu();
-    // The start-up directory is where the window was created from; the
-    // switch-point marker pictures are looked up there.
-    m_detection = std::make_unique<DetectionServices>(*this, QDir::currentPath());
+    m_detection = new DetectionServices(*this);
     // Before any page is shown, so the Manual Setup page's first show is seen.
-    wireConfigurationControls(*this);
+    m_configuration = wireConfigurationControls(*this);
+    m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
+                                      MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
+                                                *m_terminalPage, *m_productionPage},
+                                      this);
+    ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
     const int menuHeight = menuBar()->heightForWidth(ClientWidth) > 0 ? menuBar()->heightForWidth(ClientWidth)
@@ -67,31 +77,42 @@ TFrmMain::TFrmMain(QWidget *parent)
 
 TFrmMain::~TFrmMain()
 {
-    setBusyCursor(false);
+    // The handlers and the pages refer to the session's members, which go
+    // before the window's children would.
+    delete m_pageSwitcher;
+    delete m_configuration;
+    delete m_detection;
+    delete takeCentralWidget();
+    endStartupBusy();
 }
 
 void TFrmMain::buildPages()
 {
-    m_pageControl = new QTabWidget(this);
+    m_pageControl = new PageControl(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     // All six tabs, Production included, must fit the fixed window width
     // without scroll buttons.
     auto *tabStyle = new CompactTabStyle();
     tabStyle->setParent(m_pageControl->tabBar());
     m_pageControl->tabBar()->setStyle(tabStyle);
-    m_pageControl->addTab(new GraphPage(m_session, m_pageControl), QStringLiteral("Graph Display"));
-    m_pageControl->addTab(new AutoSetupPage(m_session, m_pageControl), QStringLiteral("Auto Setup"));
-    m_pageControl->addTab(new HealthPage(m_session, m_pageControl), QStringLiteral("Health Check"));
-    m_pageControl->addTab(new ManualSetupPage(m_session, m_pageControl), QStringLiteral("Manual Setup"));
-    m_pageControl->addTab(new TerminalPage(m_session, m_pageControl), QStringLiteral("Terminal"));
-    auto *production = new ProductionPage(m_session, m_pageControl);
-    m_pageControl->addTab(production, QStringLiteral("Production"));
-    m_pageControl->setTabVisible(m_pageControl->indexOf(production), false);
-    m_pageControl->setCurrentIndex(0);
+    m_graphPage = new GraphPage(m_session, m_pageControl);
+    m_autoSetupPage = new AutoSetupPage(m_session, *m_pictures, m_pageControl);
+    m_healthPage = new HealthPage(m_session, m_pageControl);
+    m_manualSetupPage = new ManualSetupPage(m_session, m_pageControl);
+    m_terminalPage = new TerminalPage(m_session, m_pageControl);
+    m_productionPage = new ProductionPage(m_session, m_pageControl);
+    m_pageControl->addPage(m_graphPage, QStringLiteral("Graph Display"));
+    m_pageControl->addPage(m_autoSetupPage, QStringLiteral("Auto Setup"));
+    m_pageControl->addPage(m_healthPage, QStringLiteral("Health Check"));
+    m_pageControl->addPage(m_manualSetupPage, QStringLiteral("Manual Setup"));
+    m_pageControl->addPage(m_terminalPage, QStringLiteral("Terminal"));
+    m_pageControl->addPage(m_productionPage, QStringLiteral("Production"));
+    // Production calibration is for the advanced mode only.
+    m_pageControl->setPageVisible(m_productionPage, false);
+    m_pageControl->setActivePage(m_graphPage);
     setCentralWidget(m_pageControl);
 
-    connect(m_pageControl, &QTabWidget::currentChanged, this, &TFrmMain::onCurrentPageChanged);
-    ApplyAccessMode(false);
+    connect(m_pageControl, &PageControl::activePageChanged, this, &TFrmMain::onActivePageChanged);
 }
 
 void TFrmMain::buildStatusBar()
@@ -132,11 +153,11 @@ void TFrmMain::buildStatusBar()
 
 void TFrmMain::connectMenu()
 {
-    connect(m_menu->exitItem(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { Exit1Click(); }); });
-    connect(m_menu->allowChanges(), &QAction::triggered, this,
+    connect(m_menu->Exit1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { Exit1Click(); }); });
+    connect(m_menu->AllowChanges(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { AllowChangesClick(); }); });
-    connect(m_menu->about(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
-    connect(m_menu->contents(), &QAction::triggered, this,
+    connect(m_menu->About1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
+    connect(m_menu->Contents1(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
 }
 
@@ -154,14 +175,16 @@ AppSettings &TFrmMain::settings()
 
 bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
 {
-    setBusyCursor(true);
+    // The hourglass lasts until the first detection has run.
+    m_startupBusy = true;
+    m_busy.beginBusy();
     QLocale::setDefault(QLocale::c());
     m_link.setPort(std::move(port));
 
     const auto opened = PortOpener::openWorkingPort(m_link.port(), settings().storedPort(), m_prompts);
     if (!opened) {
         QCoreApplication::processEvents();
-        setBusyCursor(false);
+        endStartupBusy();
         m_prompts.message(QStringLiteral("No working serial port found"), DesignCaption);
         return false;
     }
@@ -193,12 +216,8 @@ void TFrmMain::decideAdvancedMode()
     m_advancedMode = PasswordHash::matches(m_startupValues.PrivPword, settings().advancedWordHash());
     setWindowTitle(m_advancedMode ? QStringLiteral("VerroLink - Advanced mode")
                                   : QStringLiteral("VerroLink - User mode"));
-    if (!m_advancedMode)
-        return;
-    if (QWidget *production = page(QStringLiteral("TabSheet9")))
-        m_pageControl->setTabVisible(m_pageControl->indexOf(production), true);
-    if (QWidget *debug = findChild<QWidget *>(QStringLiteral("BtnPollDebug")))
-        debug->setVisible(true);
+    m_pageControl->setPageVisible(m_productionPage, m_advancedMode);
+    m_terminalPage->setAdvancedMode(m_advancedMode);
 }
 
 void TFrmMain::ShowPortSettings()
@@ -251,43 +270,17 @@ void TFrmMain::ApplyAccessMode(bool write)
     m_writeMode = write;
     if (m_statusPanels[2])
         m_statusPanels[2]->setText(write ? WriteText : ReadOnlyText);
-    // Controls of pages not built yet, or not present, are simply skipped.
-    for (const char *name : {"TabSheet4", "EDCentry", "Panel32", "GrpAutoSetup", "BtnProgram"}) {
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
-            w->setEnabled(write);
-    }
-    syncManualSetupTab();
-    m_menu->restoreSettings()->setEnabled(write);
-    m_menu->program()->setEnabled(write);
-}
-
-void TFrmMain::syncManualSetupTab()
-{
-    QWidget *manual = page(QStringLiteral("TabSheet4"));
-    if (!manual)
-        return;
-    // A disabled current tab would make the tab widget jump to another page
-    // behind the user's back; the page itself is disabled, and its tab
-    // follows as soon as the user leaves it.
-    const int index = m_pageControl->indexOf(manual);
-    const bool enable = m_writeMode || m_pageControl->currentIndex() == index;
-    const bool wasFromCode = m_pageChangeFromCode;
-    m_pageChangeFromCode = true;
-    m_pageControl->setTabEnabled(index, enable);
-    m_pageChangeFromCode = wasFromCode;
-    // The tab widget enables the page along with its tab; the mode decides.
-    manual->setEnabled(m_writeMode);
+    m_manualSetupPage->applyAccessMode(write);
+    m_terminalPage->applyAccessMode(write);
+    m_autoSetupPage->applyAccessMode(write);
+    m_menu->RestoreSettings()->setEnabled(write);
+    m_menu->Program1()->setEnabled(write);
 }
 
 void TFrmMain::AllowChangesClick()
 {
     // The item ticks itself when chosen; the mode follows the tick.
-    ApplyAccessMode(m_menu->allowChanges()->isChecked());
-}
-
-void TFrmMain::PageControl1Change()
-{
-    // Page switching and the live polls are wired in here.
+    ApplyAccessMode(m_menu->AllowChanges()->isChecked());
 }
 
 void TFrmMain::startupDetection()
@@ -300,48 +293,56 @@ void TFrmMain::startupDetection()
 void TFrmMain::finishStartup()
 {
     startupDetection();
-    setActivePage(page(QStringLiteral("TabSheet6")));
+    setActivePage(m_graphPage);
     m_flags.StartingUp = false;
-    setBusyCursor(false);
+    endStartupBusy();
+    // From here on the main window is up; its messages need not stay above
+    // everything else.
+    m_prompts.setKeepAbove(false);
 }
 
-void TFrmMain::onCurrentPageChanged()
+void TFrmMain::endStartupBusy()
 {
-    syncManualSetupTab();
-    if (m_pageChangeFromCode)
+    if (!m_startupBusy)
+        return;
+    m_startupBusy = false;
+    m_busy.endBusy();
+}
+
+void TFrmMain::onActivePageChanged(QWidget *page, bool byUser)
+{
+    // The one place that knows which page is active; everything else asks
+    // the shared flags.
+    m_flags.ActivePage = pageId(page);
+    if (!byUser)
         return;
     emit pageChangedByUser();
-    runGuarded(m_prompts, [this] { PageControl1Change(); });
+    runGuarded(m_prompts, [this] { m_pageSwitcher->PageControl1Change(); });
 }
 
-void TFrmMain::setActivePage(QWidget *page)
+bool TFrmMain::setActivePage(QWidget *page)
 {
-    if (!page)
-        return;
-    const bool wasFromCode = m_pageChangeFromCode;
-    m_pageChangeFromCode = true;
-    m_pageControl->setCurrentWidget(page);
-    m_pageChangeFromCode = wasFromCode;
+    return m_pageControl->setActivePage(page);
 }
 
 QWidget *TFrmMain::activePage() const
 {
-    return m_pageControl->currentWidget();
+    return m_pageControl->activePage();
 }
 
-QWidget *TFrmMain::page(const QString &objectName) const
+Page TFrmMain::pageId(const QWidget *page) const
 {
-    for (int i = 0; i < m_pageControl->count(); ++i) {
-        if (m_pageControl->widget(i)->objectName() == objectName)
-            return m_pageControl->widget(i);
-    }
-    return nullptr;
-}
-
-bool TFrmMain::isPageTabVisible(QWidget *page) const
-{
-    const int index = m_pageControl->indexOf(page);
-    return index >= 0 && m_pageControl->isTabVisible(index);
+    if (page == m_autoSetupPage)
+        return Page::AutoSetup;
+    if (page == m_healthPage)
+        return Page::HealthCheck;
+    if (page == m_manualSetupPage)
+        return Page::ManualSetup;
+    if (page == m_terminalPage)
+        return Page::Terminal;
+    if (page == m_productionPage)
+        return Page::Production;
+    return Page::GraphDisplay;
 }
 
 QString TFrmMain::statusPanelText(int index) const
@@ -353,11 +354,6 @@ void TFrmMain::setStatusPanelText(int index, const QString &text)
 {
     if (index >= 0 && index < StatusPanelCount)
         m_statusPanels[index]->setText(text);
-}
-
-QAction *TFrmMain::menuItem(const QString &objectName) const
-{
-    return m_menu->item(objectName);
 }
 
 void TFrmMain::Exit1Click()
@@ -374,15 +370,4 @@ void TFrmMain::About1Click()
 void TFrmMain::Contents1Click()
 {
     // No help file is installed; the item stays disabled.
-}
-
-void TFrmMain::setBusyCursor(bool busy)
-{
-    if (busy == m_busyCursor)
-        return;
-    m_busyCursor = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }

@@ -2,27 +2,38 @@
 #pragma once
 
 #include "AppSettings.h"
-#include "PromptService.h"
+#include "MessageBoxPrompts.h"
+#include "Page.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionFlags.h"
+#include "WaitCursor.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <memory>
 
+class AutoSetupPage;
+class ConfigurationControls;
 class DetectionServices;
+class GraphPage;
+class HealthPage;
 class MainMenu;
-class QAction;
+class ManualSetupPage;
+class MarkerPictures;
+class PageControl;
+class PageSwitcher;
+class ProductionPage;
 class QLabel;
-class QTabWidget;
 class SerialPort;
+class TerminalPage;
 
 /// The main window: owns the link, what is known of the sensor, the shared
-/// flags and the prompts, and holds the six pages, the menu and the status
-/// bar. Page work lives in the pages; this class only wires and starts.
+/// flags, the prompts and the hourglass, and holds the six pages, the menu
+/// and the status bar. Page work lives in the pages and their handlers;
+/// this class only builds, wires and starts.
 class TFrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -49,8 +60,6 @@ public:
     /// Enables or disables every control that writes to the sensor.
     void ApplyAccessMode(bool write);
     void AllowChangesClick();
-    /// Runs only when the user changes the page, never for setActivePage().
-    void PageControl1Change();
     /// The first detection, run by the splash window's last tick.
     void startupDetection();
     /// The splash window's last tick: detection, Graph Display, start-up over.
@@ -60,13 +69,20 @@ public:
     void About1Click();
     void Contents1Click();
 
-    /// Makes page the active page without running PageControl1Change.
-    void setActivePage(QWidget *page);
+    /// Makes page the active page as code does: PageControl1Change does not
+    /// run. A hidden page is refused (false).
+    bool setActivePage(QWidget *page);
     QWidget *activePage() const;
-    QTabWidget &pageControl() const { return *m_pageControl; }
-    /// The page with that objectName (TabSheet6, TabAutoSet, ...), or null.
-    QWidget *page(const QString &objectName) const;
-    bool isPageTabVisible(QWidget *page) const;
+    PageControl &pageControl() const { return *m_pageControl; }
+
+    GraphPage &graphPage() const { return *m_graphPage; }
+    AutoSetupPage &autoSetupPage() const { return *m_autoSetupPage; }
+    HealthPage &healthPage() const { return *m_healthPage; }
+    ManualSetupPage &manualSetupPage() const { return *m_manualSetupPage; }
+    TerminalPage &terminalPage() const { return *m_terminalPage; }
+    ProductionPage &productionPage() const { return *m_productionPage; }
+    /// The page's place among the pages.
+    Page pageId(const QWidget *page) const;
 
     QString statusPanelText(int index) const;
     void setStatusPanelText(int index, const QString &text);
@@ -74,14 +90,14 @@ public:
     MainMenu &menu() const { return *m_menu; }
     /// Detection, its view and the watchdog.
     DetectionServices &detection() const { return *m_detection; }
-    /// The menu item with that objectName, or null.
-    QAction *menuItem(const QString &objectName) const;
+    ConfigurationControls &configuration() const { return *m_configuration; }
+    PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
 
     Session &session() { return m_session; }
     SensorLink &link() { return m_link; }
     SensorState &state() { return m_state; }
     SessionFlags &flags() { return m_flags; }
-    PromptService &prompts() { return m_prompts; }
+    MessageBoxPrompts &prompts() { return m_prompts; }
 
     bool isAdvancedMode() const { return m_advancedMode; }
     bool isWriteMode() const { return m_writeMode; }
@@ -105,26 +121,34 @@ private:
     void connectMenu();
     bool readStartupSettings();
     void decideAdvancedMode();
-    void onCurrentPageChanged();
-    void syncManualSetupTab();
-    void setBusyCursor(bool busy);
+    void onActivePageChanged(QWidget *page, bool byUser);
+    void endStartupBusy();
 
     SensorLink m_link;
     SensorState m_state;
     SessionFlags m_flags;
-    PromptService m_prompts;
-    Session m_session{m_link, m_state, m_flags, m_prompts};
+    MessageBoxPrompts m_prompts;
+    WaitCursor m_busy;
+    Session m_session{m_link, m_state, m_flags, m_prompts, m_busy};
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
-    std::unique_ptr<DetectionServices> m_detection;
-    QTabWidget *m_pageControl = nullptr;
+    std::unique_ptr<MarkerPictures> m_pictures;
+    DetectionServices *m_detection = nullptr;
+    ConfigurationControls *m_configuration = nullptr;
+    PageSwitcher *m_pageSwitcher = nullptr;
+    PageControl *m_pageControl = nullptr;
+    GraphPage *m_graphPage = nullptr;
+    AutoSetupPage *m_autoSetupPage = nullptr;
+    HealthPage *m_healthPage = nullptr;
+    ManualSetupPage *m_manualSetupPage = nullptr;
+    TerminalPage *m_terminalPage = nullptr;
+    ProductionPage *m_productionPage = nullptr;
     std::array<QLabel *, StatusPanelCount> m_statusPanels{};
     StartupValues m_startupValues;
     int m_keptPort = 0;
     bool m_advancedMode = false;
     bool m_writeMode = false;
-    bool m_pageChangeFromCode = false;
+    bool m_startupBusy = false;
     bool m_closing = false;
     bool m_closed = false;
-    bool m_busyCursor = false;
 };

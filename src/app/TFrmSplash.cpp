@@ -16,7 +16,8 @@ constexpr int PictureHeight = 400;
 } // namespace
 
 TFrmSplash::TFrmSplash(std::function<void()> finalStep, QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not kept above other windows: start-up's messages must show over it.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_finalStep(std::move(finalStep))
 {
     setObjectName(QStringLiteral("FrmSplash"));

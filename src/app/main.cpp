@@ -116,6 +116,8 @@ int main(int argc, char **argv)
 
     TFrmMain window;
     mainWindow = &window;
+    // Until the first detection has run, messages must be seen over the splash.
+    window.prompts().setKeepAbove(true);
     QObject::connect(&window, &TFrmMain::portOpened, splash.data(), &TFrmSplash::startTimer);
     bool started = false;
     try {

@@ -6,8 +6,7 @@
 #include "PromptService.h"
 #include "SensorState.h"
 #include "Session.h"
-
-#include <QAction>
+#include "SessionFlags.h"
 
 SensorConfig &ConfigContext::config() const
 {
@@ -36,17 +35,22 @@ bool ConfigContext::pwmOutput() const
 
 bool ConfigContext::outputAsCount() const
 {
-    return menu.Outputascount1 && menu.Outputascount1->isChecked();
+    return session.flags.OutputAsCount;
 }
 
 bool ConfigContext::manualSetupActive() const
 {
-    return pages.manualSetupActive && pages.manualSetupActive();
+    return session.flags.ActivePage == Page::ManualSetup;
 }
 
 bool ConfigContext::autoSetupActive() const
 {
-    return pages.autoSetupActive && pages.autoSetupActive();
+    return session.flags.ActivePage == Page::AutoSetup;
+}
+
+bool ConfigContext::terminalActive() const
+{
+    return session.flags.ActivePage == Page::Terminal;
 }
 
 void ConfigContext::reread(bool skipIdentify) const

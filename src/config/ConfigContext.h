@@ -4,8 +4,6 @@
 #include "OutputLimitRow.h"
 #include "OutputLimitRules.h"
 
-#include <functional>
-
 class ConfigWriter;
 class ManualSetupPage;
 class QAction;
@@ -46,15 +44,6 @@ struct OptionMenuItems {
     QAction *Program1 = nullptr;
 };
 
-/// What the configuration handlers ask of the main window.
-struct PageQueries {
-    std::function<bool()> manualSetupActive;
-    std::function<bool()> autoSetupActive;
-    std::function<bool()> terminalActive;
-    /// Runs InterrogateSensor; SkipIdentify is already set as asked.
-    std::function<void(bool skipIdentify)> reread;
-};
-
 /// Everything the configuration handlers share; built once by
 /// ConfigurationControls and handed to each handler group.
 struct ConfigContext {
@@ -62,7 +51,6 @@ struct ConfigContext {
     ManualSetupPage &manual;
     AutoSetupTwins twins;
     OptionMenuItems menu;
-    PageQueries pages;
     ConfigWriter &writer;
 
     SensorConfig &config() const;
@@ -78,6 +66,7 @@ struct ConfigContext {
     bool outputAsCount() const;
     bool manualSetupActive() const;
     bool autoSetupActive() const;
+    bool terminalActive() const;
     /// Re-reads the sensor, with the identity request unless skipIdentify.
     void reread(bool skipIdentify) const;
     /// Shows a modal message titled "Error" with an OK button.

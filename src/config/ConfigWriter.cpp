@@ -3,6 +3,7 @@
 
 #include "CommandProtocol.h"
 #include "PromptService.h"
+#include "SensorReader.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
@@ -21,36 +22,11 @@ QString parameterDigits(qint32 value)
     return QStringLiteral("%1").arg(quint16(quint32(value) & 0xFFFF), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-/// Clears SkipIdentify again however the re-read ends.
-class SkipIdentifyScope
-{
-public:
-    explicit SkipIdentifyScope(bool &flag, bool set)
-        : m_flag(flag)
-        , m_set(set)
-    {
-        if (m_set)
-            m_flag = true;
-    }
-    ~SkipIdentifyScope()
-    {
-        if (m_set)
-            m_flag = false;
-    }
-    SkipIdentifyScope(const SkipIdentifyScope &) = delete;
-    SkipIdentifyScope &operator=(const SkipIdentifyScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_set = false;
-};
-
 } // namespace
 
-ConfigWriter::ConfigWriter(Session &session, PageQuery autoSetupActive, Reread reread)
+ConfigWriter::ConfigWriter(Session &session, SensorReader &reader)
     : m_session(session)
-    , m_autoSetupActive(std::move(autoSetupActive))
-    , m_reread(std::move(reread))
+    , m_reader(reader)
 {
 }
 
@@ -67,7 +43,7 @@ void ConfigWriter::WriteParameter(qint32 value)
     link.sendTerminator();
     link.delay(WriteDelayMs);
     // The Auto Setup poll owns the link while its page is active.
-    if (!(m_autoSetupActive && m_autoSetupActive()))
+    if (m_session.flags.ActivePage != Page::AutoSetup)
         link.startCheckTimer();
 }
 
@@ -144,8 +120,5 @@ bool ConfigWriter::WriteConfigText(const QString &text)
 
 void ConfigWriter::reread(bool skipIdentify)
 {
-    if (!m_reread)
-        return;
-    SkipIdentifyScope scope(m_session.flags.SkipIdentify, skipIdentify);
-    m_reread(skipIdentify);
+    m_reader.reread(skipIdentify);
 }

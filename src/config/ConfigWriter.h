@@ -7,8 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
+class SensorReader;
 struct Session;
 
 /// The configuration writes: the single-parameter and mode-byte primitives
@@ -19,15 +18,10 @@ struct Session;
 class ConfigWriter
 {
 public:
-    using PageQuery = std::function<bool()>;
-    /// Reads the configuration back; skipIdentify selects the
-    /// configuration-only read (SkipIdentify is also set while it runs).
-    using Reread = std::function<void(bool skipIdentify)>;
-
     static constexpr int WriteDelayMs = 100;
 
-    /// autoSetupActive tells whether the Auto Setup page is the active page.
-    ConfigWriter(Session &session, PageQuery autoSetupActive, Reread reread);
+    /// reader (the detector) reads the sensor back after the writes that ask for it.
+    ConfigWriter(Session &session, SensorReader &reader);
 
     /// Appends the low 16 bits of value as four hex digits to CommandText
     /// (which holds the prefix), sends it and the configuration request.
@@ -59,11 +53,10 @@ public:
     /// The message shown when a stored configuration text cannot be sent.
     static QString unwritableTextMessage();
 
-    /// Re-reads through the callback, with SkipIdentify set when asked.
+    /// Reads the sensor again: the configuration only when skipIdentify.
     void reread(bool skipIdentify);
 
 private:
     Session &m_session;
-    PageQuery m_autoSetupActive;
-    Reread m_reread;
+    SensorReader &m_reader;
 };

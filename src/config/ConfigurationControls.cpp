@@ -8,11 +8,11 @@
 #include <QAction>
 #include <QPushButton>
 
-ConfigurationControls::ConfigurationControls(Session &session, ManualSetupPage &manual, const AutoSetupTwins &twins,
-                                             const OptionMenuItems &menu, const PageQueries &pages, QObject *parent)
+ConfigurationControls::ConfigurationControls(Session &session, SensorReader &reader, ManualSetupPage &manual,
+                                             const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent)
     : QObject(parent)
-    , m_writer(session, pages.autoSetupActive, pages.reread)
-    , m_context{session, manual, twins, menu, pages, m_writer}
+    , m_writer(session, reader)
+    , m_context{session, manual, twins, menu, m_writer}
     , m_integerSetters(m_context)
     , m_limitSetters(m_context, m_integerSetters)
     , m_marking(m_context)

@@ -12,6 +12,7 @@
 #include <QObject>
 
 class ManualSetupPage;
+class SensorReader;
 struct Session;
 
 /// The configuration side of the main window in one piece: the Manual Setup
@@ -24,8 +25,8 @@ class ConfigurationControls : public QObject
     Q_OBJECT
 
 public:
-    ConfigurationControls(Session &session, ManualSetupPage &manual, const AutoSetupTwins &twins,
-                          const OptionMenuItems &menu, const PageQueries &pages, QObject *parent = nullptr);
+    ConfigurationControls(Session &session, SensorReader &reader, ManualSetupPage &manual,
+                          const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent = nullptr);
 
     ConfigWriter &writer() { return m_writer; }
     IntegerSetHandlers &integerSetters() { return m_integerSetters; }

@@ -38,22 +38,6 @@ std::optional<qint32> parseDecimalInteger(const QString &text)
     return value;
 }
 
-std::optional<double> parseVolts(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
-    const QStringView whole = QStringView(trimmed).left(point < 0 ? trimmed.size() : point);
-    if (!allDigits(whole))
-        return std::nullopt;
-    if (point >= 0 && !allDigits(QStringView(trimmed).mid(point + 1)))
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 qint32 nearest(double value)
 {
     // Entries are bounded far below these limits; the clamp only keeps a

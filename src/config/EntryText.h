@@ -15,10 +15,6 @@ namespace EntryText {
 /// does not parse.
 std::optional<qint32> parseDecimalInteger(const QString &text);
 
-/// A volts entry: digits with an optional fraction after a ".", no sign.
-/// An incomplete masked entry ("4.", "4._0", "") does not parse.
-std::optional<double> parseVolts(const QString &text);
-
 /// Adds 0.5 and truncates toward zero: the nearest whole count for the
 /// non-negative values the entries produce.
 qint32 nearest(double value);

@@ -196,8 +196,8 @@ void IntegerSetHandlers::RewriteRotaryOutput()
     entries.pwmOutput = m_context.pwmOutput();
     entries.topPercent = page.UdPwmTop()->position();
     entries.bottomPercent = page.UdPwmBot()->position();
-    entries.topVoltsText = page.EdTopOutputLimit()->text();
-    entries.bottomVoltsText = page.EdBottomOutputLimit()->text();
+    entries.topVoltsText = page.EdTopOutputLimit()->displayText();
+    entries.bottomVoltsText = page.EdBottomOutputLimit()->displayText();
     entries.voltsPerCount = m_context.sensor().VoltsPerCount();
     entries.outputAsCount = m_context.outputAsCount();
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ManualSetupPage.h"
 
+#include "ConfigReadout.h"
+#include "EntryPaint.h"
 #include "FormBuilder.h"
 #include "Session.h"
 #include "UpDown.h"
@@ -15,6 +17,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+void showUpDown(UpDown *upDown, QLineEdit *entry, const ConfigReadout::UpDownValue &value)
+{
+    // The up-down takes the position first and writes it into the entry; the
+    // entry then gets the value's own text, which is what the user sees.
+    upDown->setPosition(value.position);
+    entry->setText(value.text);
+}
+
+void showLimit(const OutputLimitRow &row, const ConfigReadout::LimitValue &value)
+{
+    row.percentUpDown->setPosition(value.percent);
+    row.voltsEntry->setText(value.volts);
+}
 
 QPushButton *setButton(QWidget *parent, const char *name)
 {
@@ -175,4 +191,40 @@ void ManualSetupPage::addIntegerRow(QGridLayout *grid, int row, QLabel *caption,
     grid->addWidget(upDown, row, 3);
     grid->addWidget(set, row, 4);
     grid->setColumnStretch(1, 1);
+}
+
+void ManualSetupPage::applyAccessMode(bool write)
+{
+    setEnabled(write);
+}
+
+void ManualSetupPage::showReadout(const ConfigReadout &readout)
+{
+    m_veeGroup->setEnabled(readout.veeGroupEnabled);
+    m_btnSetOutputOffset->setEnabled(readout.veeGroupEnabled);
+
+    m_udDataFilter->setPosition(readout.dataFilter);
+    m_eDataFilter->setText(QString::number(readout.dataFilter));
+
+    showUpDown(m_udShift, m_edShift, readout.shift);
+    showUpDown(m_udRange, m_edRange, readout.range);
+    if (readout.outputOffset)
+        showUpDown(m_udOutputOffset, m_edOutputOffset, *readout.outputOffset);
+
+    showLimit(m_top, readout.top);
+    showLimit(m_bottom, readout.bottom);
+    showUpDown(m_udActResponse, m_edActivatorResponse, readout.activatorResponse);
+    showLimit(m_dropout, readout.dropout);
+
+    showUpDown(m_udHSwitchLevel, m_edHighProximityLevel, readout.highSwitch);
+    showUpDown(m_udLSwitchLevel, m_edLowProximityLevel, readout.lowSwitch);
+}
+
+void ManualSetupPage::paintEntriesNormal()
+{
+    for (QLineEdit *entry : {m_edRange, static_cast<QLineEdit *>(m_edShift), m_edOutputOffset,
+                             static_cast<QLineEdit *>(m_top.voltsEntry), static_cast<QLineEdit *>(m_bottom.voltsEntry),
+                             m_edActivatorResponse, static_cast<QLineEdit *>(m_dropout.voltsEntry),
+                             m_edHighProximityLevel, m_edLowProximityLevel, m_eDataFilter})
+        EntryPaint::paintNormal(entry);
 }

@@ -12,11 +12,12 @@ class QLineEdit;
 class QPushButton;
 class UpDown;
 class VoltsEntry;
+struct ConfigReadout;
 struct Session;
 
 /// The "Manual Setup" page (TabSheet4): the sensor's configuration in ten
-/// rows of entry, up-down and "Set" button, in five groups. The page only
-/// lays the controls out; the handlers that fill and write them are wired by
+/// rows of entry, up-down and "Set" button, in five groups. The page fills
+/// its controls from a read-out; the handlers that write them are wired by
 /// their owners through the getters below.
 class ManualSetupPage : public QWidget
 {
@@ -24,6 +25,14 @@ class ManualSetupPage : public QWidget
 
 public:
     explicit ManualSetupPage(Session &session, QWidget *parent = nullptr);
+
+    /// Fills the page's controls from a configuration read-out.
+    void showReadout(const ConfigReadout &readout);
+    /// Write mode enables the whole page; read-only mode greys it, and the
+    /// page can still be opened to read the values.
+    void applyAccessMode(bool write);
+    /// The ten parameter entries in the normal window colour again.
+    void paintEntriesNormal();
 
     // Serial Output
     QLabel *Label1() const { return m_label1; }

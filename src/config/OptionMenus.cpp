@@ -9,6 +9,7 @@
 #include "ManualSetupPage.h"
 #include "SensorState.h"
 #include "Session.h"
+#include "SessionFlags.h"
 #include "UpDown.h"
 
 #include <QAction>
@@ -119,7 +120,9 @@ void OptionMenus::ReverseSwitch1Click()
 
 void OptionMenus::Outputascount1Click()
 {
-    // The item's tick is application state: it has already toggled itself.
+    // The item has already toggled its own tick; the shared flag follows it
+    // and is what every reader asks.
+    m_context.session.flags.OutputAsCount = m_context.menu.Outputascount1->isChecked();
     const bool counts = m_context.outputAsCount();
     ManualSetupPage &page = m_context.manual;
     page.UDShift()->setBounds(0, counts ? FullTurnCounts : 359);

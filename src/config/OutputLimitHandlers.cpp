@@ -64,12 +64,12 @@ void OutputLimitHandlers::setLimit(LimitRow row)
         const ManualSetupPage &page = m_context.manual;
         QString otherText;
         if (row == LimitRow::Top)
-            otherText = page.EdBottomOutputLimit()->text();
+            otherText = page.EdBottomOutputLimit()->displayText();
         else if (row == LimitRow::Bottom)
-            otherText = page.EdTopOutputLimit()->text();
+            otherText = page.EdTopOutputLimit()->displayText();
         const Sensor &sensor = m_context.sensor();
         const OutputModel model{sensor.VoltsPerCount(), sensor.MaxOutputVolts(), sensor.IsTwoCoil()};
-        const LimitCheck check = OutputLimitRules::checkVolts(row, manual.voltsEntry->text(), otherText, model);
+        const LimitCheck check = OutputLimitRules::checkVolts(row, manual.voltsEntry->displayText(), otherText, model);
         switch (check.outcome) {
         case LimitCheck::Outcome::DoesNotParse:
             m_context.reread(false);
@@ -130,7 +130,9 @@ void OutputLimitHandlers::handOver(LimitRow row)
     if (m_context.pwmOutput())
         manual.percentUpDown->setPosition(twin.percentUpDown->position());
     else
-        manual.voltsEntry->setText(twin.voltsEntry->text());
+        // As shown, unfilled positions included: the masked entry's text()
+        // leaves them out, which would close the gaps ("4._5" as "4.5").
+        manual.voltsEntry->setText(twin.voltsEntry->displayText());
     // The Manual Setup handler runs directly: its button may be hidden on an
     // inactive page, and a button's click does nothing while it is disabled.
     setLimit(row);

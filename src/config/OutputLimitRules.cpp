@@ -3,6 +3,7 @@
 
 #include "EntryText.h"
 #include "NumberFormat.h"
+#include "VoltsText.h"
 
 #include <optional>
 
@@ -43,7 +44,7 @@ double maxDropoutVolts(bool isTwoCoil)
 
 LimitCheck checkVolts(LimitRow row, const QString &text, const QString &otherText, const OutputModel &model)
 {
-    const std::optional<double> volts = EntryText::parseVolts(text);
+    const std::optional<double> volts = VoltsText::parse(text);
     if (!volts)
         return {};
     const qint32 counts = EntryText::voltsToCounts(*volts, model.voltsPerCount);
@@ -55,7 +56,7 @@ LimitCheck checkVolts(LimitRow row, const QString &text, const QString &otherTex
         return valid(counts);
     }
 
-    const std::optional<double> other = EntryText::parseVolts(otherText);
+    const std::optional<double> other = VoltsText::parse(otherText);
     if (!other)
         return {};
     if (row == LimitRow::Top) {

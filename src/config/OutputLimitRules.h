@@ -40,7 +40,8 @@ struct PercentExitCheck {
 /// entries are valid, the messages, and the conversion to output counts.
 namespace OutputLimitRules {
 
-/// The volts entry of a row. For top and bottom, otherText is the opposite
+/// The volts entry of a row, as the masked entry shows it (an unfilled
+/// position as "_"). For top and bottom, otherText is the opposite
 /// limit's volts entry (bottom for the top row, top for the bottom row) and
 /// is ignored for dropout. An opposite entry that does not parse cannot be
 /// compared, so it takes the same path as the row's own entry.

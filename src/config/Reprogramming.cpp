@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Reprogramming.h"
 
-#include "BusyCursor.h"
+#include "BusyIndicator.h"
 #include "ConfigContext.h"
 #include "ConfigWriter.h"
 #include "PromptService.h"
@@ -9,7 +9,6 @@
 #include "SensorState.h"
 #include "Session.h"
 
-#include <QApplication>
 #include <QWidget>
 
 Reprogramming::Reprogramming(const ConfigContext &context)
@@ -21,11 +20,10 @@ void Reprogramming::RestoreSettingsClick()
 {
     SensorLink &link = m_context.session.link;
     {
-        BusyCursor busy;
+        BusyScope busy(m_context.session.busy);
         link.stopCheckTimer();
         m_context.writer.WriteConfigText(m_context.session.state.RestoreText);
-        const bool terminal = m_context.pages.terminalActive && m_context.pages.terminalActive();
-        if (!terminal && !link.flags().CommsFailed)
+        if (!m_context.terminalActive() && !link.flags().CommsFailed)
             link.startCheckTimer();
     }
     const AutoSetupTwins &twins = m_context.twins;
@@ -42,7 +40,7 @@ void Reprogramming::Program1Click()
         PromptService::Buttons::OkCancel);
     if (answer != PromptService::Answer::Ok)
         return;
-    BusyCursor busy;
+    BusyScope busy(m_context.session.busy);
     // A copy: the re-read inside the write replaces the stored text.
     const QString text = m_context.session.state.ConfigText;
     if (m_context.writer.WriteConfigText(text))

@@ -4,6 +4,7 @@
 #include "ConversionError.h"
 #include "EntryText.h"
 #include "RotaryCalcs.h"
+#include "VoltsText.h"
 
 namespace RotaryRewrite {
 
@@ -13,7 +14,7 @@ std::optional<qint32> outputLimit(bool pwmOutput, int percent, const QString &vo
 {
     if (pwmOutput)
         return EntryText::percentToCounts(percent);
-    const std::optional<double> volts = EntryText::parseVolts(voltsText);
+    const std::optional<double> volts = VoltsText::parse(voltsText);
     if (!volts)
         return std::nullopt;
     return EntryText::voltsToCounts(*volts, voltsPerCount);

@@ -58,6 +58,13 @@ void UpDown::setBuddy(QLineEdit *entry)
         m_buddy->installEventFilter(this);
 }
 
+QLineEdit *UpDown::buddy() const
+{
+    // qobject_cast asks the object what it is now, so an entry in the middle
+    // of its destruction answers nullptr.
+    return qobject_cast<QLineEdit *>(m_buddy.data());
+}
+
 void UpDown::setBounds(int min, int max)
 {
     m_min = min;
@@ -98,7 +105,7 @@ void UpDown::stepBy(int steps)
 
 bool UpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled()) {
+    if (watched == m_buddy.data() && event->type() == QEvent::KeyPress && isEnabled()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             stepBy(key->key() == Qt::Key_Up ? 1 : -1);
@@ -126,16 +133,17 @@ int UpDown::clamped(int value) const
 void UpDown::writeEntry()
 {
     // Plain digits, no thousands separators: the Set handlers parse this text back.
-    if (m_buddy)
-        m_buddy->setText(QString::number(m_position));
+    if (QLineEdit *entry = buddy())
+        entry->setText(QString::number(m_position));
 }
 
 void UpDown::takeEntryNumber() const
 {
-    if (!m_buddy)
+    const QLineEdit *entry = buddy();
+    if (!entry)
         return;
     bool ok = false;
-    const int value = m_buddy->text().trimmed().toInt(&ok, 10);
+    const int value = entry->text().trimmed().toInt(&ok, 10);
     if (ok && value >= lowest() && value <= highest())
         m_position = value;
 }

@@ -31,7 +31,8 @@ public:
 
     /// Ties the up-down to an entry (nullptr unties it).
     void setBuddy(QLineEdit *entry);
-    QLineEdit *buddy() const { return m_buddy; }
+    /// The entry, or nullptr once it is gone or on its way out.
+    QLineEdit *buddy() const;
 
     void setBounds(int min, int max);
     void setMin(int min);
@@ -62,7 +63,10 @@ private:
 
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
-    QPointer<QLineEdit> m_buddy;
+    // Held as a plain object: the entry's events still reach the filter while
+    // it is being destroyed, when it is no longer a QLineEdit, and a typed
+    // pointer to it must not be formed then.
+    QPointer<QObject> m_buddy;
     int m_min = 0;
     int m_max = 100;
     // Mutable: asking for the position reads the entry, as the platform's control did.

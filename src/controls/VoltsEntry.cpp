@@ -11,5 +11,5 @@ VoltsEntry::VoltsEntry(QWidget *parent)
 
 std::optional<double> VoltsEntry::volts() const
 {
-    return VoltsText::parse(text());
+    return VoltsText::parse(displayText());
 }

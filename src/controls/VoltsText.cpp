@@ -3,8 +3,9 @@
 
 std::optional<double> VoltsText::parse(const QString &text)
 {
-    // A masked entry reports an unfilled position by leaving its character
-    // out, so anything but exactly four characters is an incomplete entry.
+    // Exactly a digit, the point and two digits: a masked entry shown with
+    // an unfilled position ("4._5", "4.2_") is incomplete, and so is its
+    // text() with the position left out ("4.5").
     if (text.size() != 4 || text.at(1) != QLatin1Char('.'))
         return std::nullopt;
     for (const int i : {0, 2, 3}) {

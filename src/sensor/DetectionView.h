@@ -24,10 +24,7 @@ public:
     virtual void applyControlEffects(const ControlEffects &effects) = 0;
     /// Unticks AllowChanges and applies read-only mode.
     virtual void enterReadOnlyMode() = 0;
-    /// The tick of "&Output as count".
-    virtual bool outputAsCount() const = 0;
     /// Fills every configuration control, tick and marker. Throws when a
     /// marker picture cannot be loaded.
     virtual void showReadout(const ConfigReadout &readout) = 0;
-    virtual bool autoSetupActive() const = 0;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SensorDetector.h"
 
-#include "BusyCursor.h"
+#include "BusyIndicator.h"
 #include "ConfigReadout.h"
 #include "ConfigReply.h"
 #include "DetectionView.h"
@@ -12,6 +12,8 @@
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionFlags.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -93,10 +95,10 @@ void SensorDetector::InterrogateSensor()
     // A model is always in use once a sensor answered; a configuration-only
     // read on a fresh start has none yet.
     installSensorModel(state.CurrentSensor, std::nullopt);
-    m_view.showReadout(makeConfigReadout(state.Config, state.Type, m_view.outputAsCount(),
+    m_view.showReadout(makeConfigReadout(state.Config, state.Type, flags.OutputAsCount,
                                          state.sensor().VoltsPerCount()));
 
-    if (!m_view.autoSetupActive())
+    if (flags.ActivePage != Page::AutoSetup)
         link.startCheckTimer();
 }
 
@@ -127,7 +129,7 @@ void SensorDetector::DetectSensor1Click()
 {
     m_session.flags.GraphRunning = false;
     m_session.link.delay(FailureDelayMs);
-    BusyCursor busy;
+    BusyScope busy(m_session.busy);
     m_view.enterReadOnlyMode();
     m_session.link.stopCheckTimer();
     InterrogateSensor();
@@ -138,4 +140,15 @@ void SensorDetector::startupDetection()
 {
     InterrogateSensor();
     takeRestorePoint();
+}
+
+void SensorDetector::reread(bool skipIdentify)
+{
+    // Restored however the read ends, a port error included, so that the
+    // next detection asks who the sensor is again.
+    bool &flag = m_session.flags.SkipIdentify;
+    const auto restore = qScopeGuard([&flag, previous = flag] { flag = previous; });
+    if (skipIdentify)
+        flag = true;
+    InterrogateSensor();
 }

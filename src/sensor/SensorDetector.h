@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Receiver.h"
+#include "SensorReader.h"
 
 class DetectionView;
 struct Session;
@@ -14,7 +15,7 @@ struct Session;
 /// and how it is configured ("C"), keeps the answers in the sensor state and
 /// shows them through the view. Runs inside the caller's handler and waits on
 /// the link, so other handlers run while it waits.
-class SensorDetector : public QObject
+class SensorDetector : public QObject, public SensorReader
 {
     Q_OBJECT
 
@@ -32,6 +33,10 @@ public:
     void DetectSensor1Click();
     /// The first detection, from the splash window, while StartingUp is set.
     void startupDetection();
+    /// Reads the sensor again after a write or on a page change: detection
+    /// with SkipIdentify set for the call when skipIdentify (configuration
+    /// only), and as it stood otherwise.
+    void reread(bool skipIdentify) override;
 
     void IDPktStringPacket(const QString &text);
     void ConfigStringPktStringPacket(const QString &text);

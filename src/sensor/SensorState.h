@@ -4,6 +4,7 @@
 #include "Sensor.h"
 #include "SensorConfig.h"
 #include "SensorIdentity.h"
+#include "SensorModel.h"
 
 #include <QString>
 #include <memory>
@@ -18,8 +19,10 @@ struct SensorState {
     QString ConfigText;
     /// The restore point that Restore sends back.
     QString RestoreText;
-    /// The sensor model in use; never null once start-up detection has run.
-    std::unique_ptr<Sensor> CurrentSensor;
+    /// The sensor model in use. A fallback model is in use from the start, so
+    /// that no handler ever meets an empty one: start-up detection can end
+    /// with a port error before it has identified anything.
+    std::unique_ptr<Sensor> CurrentSensor = makeSensor(SensorModel::Verro2Coil);
 
     /// Installation settings read at start-up.
     qint32 ConfigOffset = 0;

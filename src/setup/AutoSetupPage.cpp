@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoSetupPage.h"
 
+#include "ConfigReadout.h"
 #include "FormBuilder.h"
 #include "ImageBox.h"
+#include "MarkerPictures.h"
 #include "Session.h"
+#include "UpDown.h"
+#include "VoltsEntry.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +18,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -54,9 +60,10 @@ QLabel *trackLabel(QWidget *track, const QString &name, const QString &caption, 
 
 } // namespace
 
-AutoSetupPage::AutoSetupPage(Session &session, QWidget *parent)
+AutoSetupPage::AutoSetupPage(Session &session, const MarkerPictures &pictures, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
+    , m_pictures(pictures)
 {
     setObjectName(QStringLiteral("TabAutoSet"));
 
@@ -193,4 +200,28 @@ QGroupBox *AutoSetupPage::buildLimitGroup(QWidget *parent)
         QStringLiteral("Dropout Level (Volts)"), QStringLiteral("Dropout Level (%)"));
     grid->setColumnStretch(4, 1);
     return m_grpAutoSetup;
+}
+
+void AutoSetupPage::applyAccessMode(bool write)
+{
+    m_panel32->setEnabled(write);
+    m_grpAutoSetup->setEnabled(write);
+    m_btnProgram->setEnabled(write);
+}
+
+void AutoSetupPage::showReadout(const ConfigReadout &readout)
+{
+    for (const auto &[row, value] : {std::pair{&m_top, &readout.top}, std::pair{&m_bottom, &readout.bottom},
+                                     std::pair{&m_dropout, &readout.dropout}}) {
+        row->percentUpDown->setPosition(value->percent);
+        row->voltsEntry->setText(value->volts);
+    }
+
+    const SwitchMarkers &markers = readout.markers;
+    m_switchClosed->setPixmap(m_pictures.load(markers.SwitchClosedPicture));
+    m_switchClosed->setToolTip(markers.SwitchClosedHint);
+    m_btnClosedSwitchPoint->setText(markers.BtnClosedSwitchPointCaption);
+    m_switchOpen->setPixmap(m_pictures.load(markers.SwitchOpenPicture));
+    m_switchOpen->setToolTip(markers.SwitchOpenHint);
+    m_btnOpenSwitchPoint->setText(markers.BtnOpenSwitchPointCaption);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ImageBox;
+class MarkerPictures;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -14,11 +15,13 @@ class QLineEdit;
 class QPushButton;
 class UpDown;
 class VoltsEntry;
+struct ConfigReadout;
 struct Session;
 
 /// The "Auto Setup" page (TabAutoSet): the live position bar with its
 /// markers, the capture and programming buttons and the twins of the
-/// output-limit rows. The page only lays the controls out.
+/// output-limit rows. The page fills its controls from a read-out; the
+/// handlers are wired by their owners through the getters below.
 class AutoSetupPage : public QWidget
 {
     Q_OBJECT
@@ -33,7 +36,16 @@ public:
     static inline const QString AutoSetupCaption =
         QStringLiteral("Analogue/PWM Output (Changes to these parameters will invalidate 'Auto Setup' calibration)");
 
-    explicit AutoSetupPage(Session &session, QWidget *parent = nullptr);
+    /// pictures holds the switch-point marker pictures.
+    AutoSetupPage(Session &session, const MarkerPictures &pictures, QWidget *parent = nullptr);
+
+    /// Fills the output-limit twins and the switch-point markers from a
+    /// configuration read-out. Throws when a marker picture cannot be read;
+    /// the limits are shown by then.
+    void showReadout(const ConfigReadout &readout);
+    /// Write mode enables the set-point buttons, the output limits and
+    /// "Program Sensor".
+    void applyAccessMode(bool write);
 
     QFrame *Panel20() const { return m_panel20; }
     QGroupBox *adjustedSettingsGroup() const { return m_adjustedGroup; }
@@ -86,6 +98,7 @@ private:
     QLabel *makeMarker(QWidget *track, const QString &name, const QString &hint, int top, bool pointsDown);
 
     Session &m_session;
+    const MarkerPictures &m_pictures;
 
     QFrame *m_panel20 = nullptr;
     QGroupBox *m_adjustedGroup = nullptr;

@@ -75,3 +75,13 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_edcEntry->setEnabled(false);
     m_btnPollDebug->hide();
 }
+
+void TerminalPage::applyAccessMode(bool write)
+{
+    m_edcEntry->setEnabled(write);
+}
+
+void TerminalPage::setAdvancedMode(bool advanced)
+{
+    m_btnPollDebug->setVisible(advanced);
+}

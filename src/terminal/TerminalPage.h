@@ -19,6 +19,11 @@ class TerminalPage : public QWidget
 public:
     explicit TerminalPage(Session &session, QWidget *parent = nullptr);
 
+    /// Only write mode lets commands be typed.
+    void applyAccessMode(bool write);
+    /// The advanced mode shows the debug poll.
+    void setAdvancedMode(bool advanced);
+
     QGroupBox *commandGroup() const { return m_group; }
     QLineEdit *EDCentry() const { return m_edcEntry; }
     QPushButton *BtnPollSensor() const { return m_btnPollSensor; }

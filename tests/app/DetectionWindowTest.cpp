@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SimulatedWindow.h"
+#include "MainWindowFixture.h"
 
 #include "AutoSetupPage.h"
 #include "ManualSetupPage.h"
@@ -20,11 +20,12 @@ const QString LostMessage =
 
 } // namespace
 
-using DetectionWindowTest = SimulatedWindow;
+using DetectionWindowTest = MainWindowFixture;
 
 TEST_F(DetectionWindowTest, StartUpIdentifiesTheSensorAndKeepsARestorePoint)
 {
     makeWindow();
+    createSimulated();
     startUp();
 
     EXPECT_EQ(window().windowTitle(), "VerroLink - 02-Coil 25mm Verro sensor - 02AAB");
@@ -33,14 +34,15 @@ TEST_F(DetectionWindowTest, StartUpIdentifiesTheSensorAndKeepsARestorePoint)
     EXPECT_FALSE(window().state().ConfigText.isEmpty());
     EXPECT_EQ(window().state().RestoreText, window().state().ConfigText);
     EXPECT_TRUE(window().link().checkTimer().isActive());
-    EXPECT_EQ(window().activePage(), window().page("TabSheet6"));
+    EXPECT_EQ(window().activePage(), page("TabSheet6"));
     EXPECT_FALSE(window().flags().StartingUp);
-    EXPECT_TRUE(promptTexts().isEmpty());
+    EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
 TEST_F(DetectionWindowTest, ShortIdentityShowsTheTwentyFiveMillimetreCaption)
 {
     makeWindow();
+    createSimulated();
     sensor().setShortIdentity(true);
     startUp();
 
@@ -51,15 +53,16 @@ TEST_F(DetectionWindowTest, ShortIdentityShowsTheTwentyFiveMillimetreCaption)
 TEST_F(DetectionWindowTest, SilentSensorAtStartUpFallsBackWithoutAMessage)
 {
     makeWindow();
+    createSimulated();
     sensor().faults().silent = true;
     startUp();
 
-    EXPECT_TRUE(promptTexts().isEmpty());
+    EXPECT_TRUE(titledPrompts().isEmpty());
     ASSERT_NE(window().state().CurrentSensor, nullptr);
     EXPECT_DOUBLE_EQ(window().state().sensor().VoltsPerCount(), 0.004105571848);
     EXPECT_FALSE(item("AllowChanges").isEnabled());
-    EXPECT_FALSE(window().page("TabSheet6")->isEnabled());
-    EXPECT_FALSE(window().page("TabAutoSet")->isEnabled());
+    EXPECT_FALSE(page("TabSheet6")->isEnabled());
+    EXPECT_FALSE(page("TabAutoSet")->isEnabled());
     EXPECT_TRUE(window().statusPanelText(1).isEmpty());
     EXPECT_FALSE(window().link().checkTimer().isActive());
     EXPECT_TRUE(window().state().RestoreText.isEmpty());
@@ -68,16 +71,17 @@ TEST_F(DetectionWindowTest, SilentSensorAtStartUpFallsBackWithoutAMessage)
 TEST_F(DetectionWindowTest, FailedDetectSensorReportsAndKeepsTheRestorePoint)
 {
     makeWindow();
+    createSimulated();
     startUp();
     const QString restorePoint = window().state().RestoreText;
     sensor().faults().silent = true;
 
     item("DetectSensor1").trigger();
 
-    EXPECT_EQ(promptTexts(), QStringList{FailedMessage});
+    EXPECT_EQ(titledPrompts(), QStringList{FailedMessage});
     EXPECT_FALSE(item("AllowChanges").isEnabled());
     EXPECT_FALSE(item("RestoreSettings").isEnabled());
-    EXPECT_FALSE(window().page("TabHealth")->isEnabled());
+    EXPECT_FALSE(page("TabHealth")->isEnabled());
     EXPECT_TRUE(window().link().flags().CommsFailed);
     EXPECT_EQ(window().state().RestoreText, restorePoint);
 }
@@ -85,16 +89,17 @@ TEST_F(DetectionWindowTest, FailedDetectSensorReportsAndKeepsTheRestorePoint)
 TEST_F(DetectionWindowTest, DetectSensorInWriteModeReturnsToReadOnly)
 {
     makeWindow();
+    createSimulated();
     startUp();
     item("AllowChanges").trigger();
     ASSERT_EQ(window().statusPanelText(2), "Write Mode");
-    ASSERT_TRUE(window().page("TabSheet4")->isEnabled());
+    ASSERT_TRUE(page("TabSheet4")->isEnabled());
 
     item("DetectSensor1").trigger();
 
     EXPECT_EQ(window().statusPanelText(2), "Read Only Mode");
     EXPECT_FALSE(item("AllowChanges").isChecked());
-    EXPECT_FALSE(window().page("TabSheet4")->isEnabled());
+    EXPECT_FALSE(page("TabSheet4")->isEnabled());
     EXPECT_TRUE(item("AllowChanges").isEnabled());
 }
 
@@ -115,13 +120,14 @@ TEST_F(DetectionWindowTest, ReadOutFillsThePagesFromTheSensor)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shiftText);
         makeWindow(c.settings);
+        createSimulated();
         sensor().setType("AAA"); // firmware 2400: the two-coil model with 4.2 V full scale
         sensor().config().setParam(SimConfig::Shift, c.shift);
         sensor().config().setParam(SimConfig::TopOutputLimit, c.top);
         startUp();
 
-        auto *manual = static_cast<ManualSetupPage *>(window().page("TabSheet4"));
-        auto *autoSetup = static_cast<AutoSetupPage *>(window().page("TabAutoSet"));
+        auto *manual = static_cast<ManualSetupPage *>(page("TabSheet4"));
+        auto *autoSetup = static_cast<AutoSetupPage *>(page("TabAutoSet"));
         EXPECT_EQ(manual->EdShift()->text(), c.shiftText);
         EXPECT_EQ(manual->EdTopOutputLimit()->text(), c.topVolts);
         EXPECT_EQ(autoSetup->EdAnTop2()->text(), c.topVolts);
@@ -131,10 +137,11 @@ TEST_F(DetectionWindowTest, ReadOutFillsThePagesFromTheSensor)
 TEST_F(DetectionWindowTest, ReversedSwitchSwapsTheMarkers)
 {
     makeWindow();
+    createSimulated();
     sensor().config().modeByte = 0x20;
     startUp();
 
-    auto *autoSetup = static_cast<AutoSetupPage *>(window().page("TabAutoSet"));
+    auto *autoSetup = static_cast<AutoSetupPage *>(page("TabAutoSet"));
     EXPECT_EQ(autoSetup->SwitchClosed()->toolTip(), "Open Switch Point");
     EXPECT_EQ(autoSetup->BtnClosedSwitchPoint()->text(), "Open Switch Point");
     EXPECT_EQ(autoSetup->SwitchOpen()->toolTip(), "Closed Switch Point");
@@ -144,31 +151,33 @@ TEST_F(DetectionWindowTest, ReversedSwitchSwapsTheMarkers)
 TEST_F(DetectionWindowTest, RotaryRangeOfZeroShowsCountsInsteadOfFailing)
 {
     makeWindow();
+    createSimulated();
     sensor().setType("AAD");
     sensor().config().setParam(SimConfig::Range, 0);
     startUp();
 
-    auto *manual = static_cast<ManualSetupPage *>(window().page("TabSheet4"));
+    auto *manual = static_cast<ManualSetupPage *>(page("TabSheet4"));
     EXPECT_TRUE(window().windowTitle().contains("-Coil Rotary sensor - "));
     EXPECT_EQ(manual->EdRange()->text(), "0");
-    EXPECT_TRUE(promptTexts().isEmpty());
+    EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
 TEST_F(DetectionWindowTest, WatchdogStaysQuietWhileTheSensorAnswers)
 {
     makeWindow();
+    createSimulated();
     startUp();
     port().clearReceivedLines();
 
     QTest::qWait(2600);
 
     EXPECT_EQ(linesReceived(), QStringList{""});
-    EXPECT_TRUE(promptTexts().isEmpty());
+    EXPECT_TRUE(titledPrompts().isEmpty());
     EXPECT_FALSE(window().link().checkTimer().isActive());
     EXPECT_FALSE(window().link().flags().WatchdogProbe);
 }
 
-class WatchdogWindowTest : public SimulatedWindow, public ::testing::WithParamInterface<bool>
+class WatchdogWindowTest : public MainWindowFixture, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -176,6 +185,7 @@ TEST_P(WatchdogWindowTest, LostSensorIsReportedAndDetectedAgain)
 {
     const bool replaced = GetParam();
     makeWindow();
+    createSimulated();
     startUp();
     item("AllowChanges").trigger();
     const QString restorePoint = window().state().RestoreText;
@@ -192,7 +202,7 @@ TEST_P(WatchdogWindowTest, LostSensorIsReportedAndDetectedAgain)
         if (replaced)
             sensor().identity().sensorId = "654321";
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return promptTexts().contains(LostMessage); }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titledPrompts().contains(LostMessage); }, 4000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().link().checkTimer().isActive(); }, 4000));
 
     EXPECT_EQ(linesReceived().mid(0, 4), QStringList({"", "", "V", "C"}));

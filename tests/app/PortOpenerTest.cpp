@@ -22,7 +22,7 @@ TEST_P(Probing, OpensTheStoredPortOrTheFirstFreeOne)
 {
     const ProbeCase &c = GetParam();
     FakePort port(c.existing, c.busy);
-    PromptService prompts;
+    SilentPrompts prompts;
     prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
 
     EXPECT_EQ(PortOpener::openWorkingPort(port, c.stored, prompts), c.expected);
@@ -47,17 +47,50 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"PortTwenty", {20}, {}, std::nullopt, 20, {20}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Probing, StoredPortZeroAsksThenProbes)
-{
-    FakePort port({2}, {});
-    PromptService prompts;
-    prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
+struct ChoiceCase {
+    const char *name;
+    QSet<int> existing;
+    QSet<int> busy;
+    std::optional<int> choice; ///< the entry the user picks; nothing for Cancel
+    std::optional<int> expected;
+    QList<int> attempts;
+};
 
-    EXPECT_EQ(PortOpener::openWorkingPort(port, 0, prompts), 2);
+class SelectPort : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SelectPort, AStoredPortZeroIsChosenByTheUserElseProbed)
+{
+    const ChoiceCase &c = GetParam();
+    FakePort port(c.existing, c.busy);
+    SilentPrompts prompts;
+    prompts.setChoiceResponder([&c](const PromptService::Prompt &) { return c.choice; });
+
+    EXPECT_EQ(PortOpener::openWorkingPort(port, 0, prompts), c.expected);
+    EXPECT_EQ(port.openAttempts(), c.attempts);
     ASSERT_EQ(prompts.history().size(), 1);
-    EXPECT_EQ(prompts.history()[0].title, QStringLiteral("Select Port"));
-    EXPECT_TRUE(prompts.history()[0].text.startsWith(QStringLiteral("The configured serial port is not valid.")));
-    EXPECT_EQ(port.openAttempts(), QList<int>{2});
+    const PromptService::Prompt &prompt = prompts.history().first();
+    EXPECT_EQ(prompt.title, QStringLiteral("Select Port"));
+    EXPECT_EQ(prompt.text, QStringLiteral("The configured serial port is not valid.\nPlease choose another port."));
+    EXPECT_EQ(prompt.buttons, PromptService::Buttons::OkCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectPort,
+    ::testing::Values(ChoiceCase{"ChosenPortOpens", {2, 5, 30}, {}, 2, 30, {30}},
+                      ChoiceCase{"FirstEntry", {2, 5}, {}, 0, 2, {2}},
+                      ChoiceCase{"CancelProbes", {2, 5}, {}, std::nullopt, 2, {2}},
+                      ChoiceCase{"ChosenPortBusyProbes", {2, 5}, {5}, 1, 2, {5, 2}},
+                      ChoiceCase{"NoPortAtAll", {}, {}, std::nullopt, std::nullopt, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SelectPortList, ListsEveryAvailablePortUpToFifty)
+{
+    FakePort port({1, 3, 4, 50, 51}, {4});
+    SilentPrompts prompts;
+    prompts.setChoiceResponder([](const PromptService::Prompt &) { return std::nullopt; });
+    PortOpener::openWorkingPort(port, 0, prompts);
+    ASSERT_EQ(prompts.history().size(), 1);
+    EXPECT_EQ(prompts.history().first().choices, QStringList({"COM1", "COM3", "COM4", "COM50"}));
 }
 
 TEST(PortSettingsText, MatchesTheStatusBarLayout)

@@ -78,7 +78,7 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
         const QRect item = window().menuBar()->actionGeometry(top);
         EXPECT_TRUE(!item.isEmpty() && window().menuBar()->rect().contains(item)) << top->text().toStdString();
     }
-    EXPECT_EQ(window().menuItem(QStringLiteral("Vee1"))->text(), QStringLiteral("&Vee"));
+    EXPECT_EQ(item("Vee1").text(), QStringLiteral("&Vee"));
 }
 
 TEST_F(MainWindowLayout, PagesInOrderWithProductionHidden)

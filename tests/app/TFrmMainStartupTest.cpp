@@ -64,7 +64,7 @@ TEST_P(StartupSettingsError, IsReportedAndSkipsTheModeDecision)
     EXPECT_EQ(window().prompts().history()[0].title, QStringLiteral("VerroLink"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink"));
     EXPECT_FALSE(window().isAdvancedMode());
-    EXPECT_FALSE(window().isPageTabVisible(window().page(QStringLiteral("TabSheet9"))));
+    EXPECT_FALSE(tabVisible("TabSheet9"));
     EXPECT_EQ(window().state().ConfigOffset, c.configOffset);
 }
 
@@ -94,7 +94,7 @@ TEST_P(AdvancedModeDecision, ComparesTheExactWord)
     EXPECT_EQ(window().isAdvancedMode(), c.advanced);
     EXPECT_EQ(window().windowTitle(), c.advanced ? QStringLiteral("VerroLink - Advanced mode")
                                                  : QStringLiteral("VerroLink - User mode"));
-    EXPECT_EQ(window().isPageTabVisible(window().page(QStringLiteral("TabSheet9"))), c.advanced);
+    EXPECT_EQ(tabVisible("TabSheet9"), c.advanced);
     // Every visible tab fits the fixed window width.
     window().show();
     const QTabBar *bar = window().pageControl().tabBar();
@@ -103,9 +103,7 @@ TEST_P(AdvancedModeDecision, ComparesTheExactWord)
             EXPECT_LE(bar->tabRect(i).right(), bar->width()) << bar->tabText(i).toStdString();
         }
     }
-    if (QWidget *debug = window().findChild<QWidget *>(QStringLiteral("BtnPollDebug"))) {
-        EXPECT_EQ(!debug->isHidden(), c.advanced);
-    }
+    EXPECT_EQ(!control("BtnPollDebug")->isHidden(), c.advanced);
     EXPECT_TRUE(window().prompts().history().isEmpty());
 }
 
@@ -122,28 +120,28 @@ TEST_F(MainWindowStartup, AllowChangesSwitchesTheWriteMode)
 {
     makeWindow(Defaults);
     ASSERT_TRUE(create());
-    QAction *allow = window().menuItem(QStringLiteral("AllowChanges"));
-    QWidget *manual = window().page(QStringLiteral("TabSheet4"));
+    QAction &allow = item("AllowChanges");
+    QWidget *manual = page("TabSheet4");
     const int manualIndex = window().pageControl().indexOf(manual);
     const auto expectMode = [&](bool write) {
         EXPECT_EQ(window().statusPanelText(2), write ? QStringLiteral("Write Mode") : QStringLiteral("Read Only Mode"));
         EXPECT_EQ(manual->isEnabled(), write);
-        EXPECT_EQ(window().pageControl().isTabEnabled(manualIndex), write);
-        EXPECT_EQ(window().menuItem(QStringLiteral("RestoreSettings"))->isEnabled(), write);
-        EXPECT_EQ(window().menuItem(QStringLiteral("Program1"))->isEnabled(), write);
+        EXPECT_TRUE(window().pageControl().isTabEnabled(manualIndex)) << "the page can always be opened";
+        EXPECT_EQ(item("RestoreSettings").isEnabled(), write);
+        EXPECT_EQ(item("Program1").isEnabled(), write);
         for (const char *name : {"EDCentry", "Panel32", "GrpAutoSetup", "BtnProgram"}) {
             // Their own state: a page may hold a whole panel disabled until a sensor is known.
-            if (QWidget *w = window().findChild<QWidget *>(QLatin1String(name))) {
-                EXPECT_EQ(w->isEnabledTo(w->parentWidget()), write) << name;
-            }
+            QWidget *w = control(name);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->isEnabledTo(w->parentWidget()), write) << name;
         }
     };
     expectMode(false);
-    allow->trigger();
-    EXPECT_TRUE(allow->isChecked());
+    allow.trigger();
+    EXPECT_TRUE(allow.isChecked());
     expectMode(true);
-    allow->trigger();
-    EXPECT_FALSE(allow->isChecked());
+    allow.trigger();
+    EXPECT_FALSE(allow.isChecked());
     expectMode(false);
 }
 
@@ -151,15 +149,16 @@ TEST_F(MainWindowStartup, LeavingWriteModeKeepsTheUserOnManualSetup)
 {
     makeWindow(Defaults);
     ASSERT_TRUE(create());
-    QWidget *manual = window().page(QStringLiteral("TabSheet4"));
+    QWidget *manual = page("TabSheet4");
     window().ApplyAccessMode(true);
     window().setActivePage(manual);
     window().ApplyAccessMode(false);
     EXPECT_EQ(window().activePage(), manual);
     EXPECT_FALSE(manual->isEnabled());
-    // Once the user leaves, the tab cannot be entered again in read-only mode.
-    window().setActivePage(window().page(QStringLiteral("TabSheet5")));
-    EXPECT_FALSE(window().pageControl().isTabEnabled(window().pageControl().indexOf(manual)));
+    // The user may leave and come back to read the values.
+    window().setActivePage(page("TabSheet5"));
+    EXPECT_TRUE(window().setActivePage(manual));
+    EXPECT_EQ(window().activePage(), manual);
 }
 
 TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
@@ -167,7 +166,7 @@ TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
     makeWindow(Defaults);
     ASSERT_TRUE(create());
     QSignalSpy userChanges(&window(), &TFrmMain::pageChangedByUser);
-    window().setActivePage(window().page(QStringLiteral("TabSheet5")));
+    window().setActivePage(page("TabSheet5"));
     // No sensor answers the fake port: the first detection fails quietly.
     window().finishStartup();
     EXPECT_EQ(userChanges.count(), 0);

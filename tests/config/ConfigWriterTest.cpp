@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigWriter.h"
 
+#include "BusyIndicator.h"
 #include "LinkError.h"
 #include "PromptService.h"
 #include "SensorLink.h"
+#include "SensorReader.h"
 #include "SensorState.h"
 #include "SerialPort.h"
 #include "Session.h"
@@ -78,6 +80,21 @@ private:
     QList<Put> m_puts;
 };
 
+/// Records the re-reads the writes ask for: true for configuration only.
+class RecordingReader : public SensorReader
+{
+public:
+    void reread(bool skipIdentify) override
+    {
+        rereads.append(skipIdentify);
+        if (rereadThrows)
+            throw LinkError(QStringLiteral("Port not open"));
+    }
+
+    bool rereadThrows = false;
+    QList<bool> rereads;
+};
+
 class ConfigWriterFixture
 {
 public:
@@ -93,12 +110,8 @@ public:
 
     ConfigWriter writer()
     {
-        return ConfigWriter(session, [this] { return autoSetupActive; }, [this](bool skipIdentify) {
-            rereads.append(skipIdentify);
-            skipIdentifyDuringReread = flags.SkipIdentify;
-            if (rereadThrows)
-                throw LinkError(QStringLiteral("Port not open"));
-        });
+        flags.ActivePage = autoSetupActive ? Page::AutoSetup : Page::ManualSetup;
+        return ConfigWriter(session, reader);
     }
 
     RecordingPort &port() { return *m_port; }
@@ -107,12 +120,12 @@ public:
     SensorLink link;
     SensorState state;
     SessionFlags flags;
-    PromptService prompts;
-    Session session{link, state, flags, prompts};
+    SilentPrompts prompts;
+    NoBusyIndicator busy;
+    Session session{link, state, flags, prompts, busy};
+    RecordingReader reader;
     bool autoSetupActive = false;
-    bool rereadThrows = false;
-    QList<bool> rereads;
-    bool skipIdentifyDuringReread = false;
+    QList<bool> &rereads = reader.rereads;
 
 private:
     QElapsedTimer m_clock;
@@ -274,7 +287,6 @@ TEST(WriteConfigText, SendsTheTenFieldsAsTheyStand100msApartThenRereadsTheConfig
 
     EXPECT_EQ(f.flags.CommandText, QStringLiteral("CalL0180"));
     EXPECT_EQ(f.rereads, QList<bool>{true});
-    EXPECT_TRUE(f.skipIdentifyDuringReread);
     EXPECT_FALSE(f.flags.SkipIdentify);
     EXPECT_TRUE(f.prompts.history().isEmpty());
 }
@@ -298,13 +310,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, UnwritableConfigTextTest,
                                            QStringLiteral("2000,0A02,00G8,0010,0000,03E8,0032,0100,0050,0200,0180"),
                                            QStringLiteral("2000,0A02,00C8,0010,0000,03E8,0032,0100,0050,0200,01 0")));
 
-TEST(WriteConfigText, ClearsSkipIdentifyWhenTheRereadFails)
+TEST(WriteConfigText, AFailedRereadEndsTheWriteWithItsError)
 {
     ConfigWriterFixture f;
-    f.rereadThrows = true;
+    f.reader.rereadThrows = true;
     EXPECT_THROW(f.writer().WriteConfigText(ExampleConfigText), LinkError);
-    EXPECT_TRUE(f.skipIdentifyDuringReread);
-    EXPECT_FALSE(f.flags.SkipIdentify);
+    EXPECT_EQ(f.rereads, QList<bool>{true});
 }
 
 TEST(ConfigWriterPortFailure, AClosedPortEndsTheWriteWithItsError)
@@ -335,7 +346,6 @@ TEST(RewriteRotaryOutput, WritesThePlanThenRereadsWithIdentity)
                                     {QStringLiteral("CalO"), 0}});
     EXPECT_EQ(f.port().sent(), QByteArray("CalR2000\rC\rCalS4000\rC\rCalT0400\rC\rCalB0000\rC\rCalO0000\rC\r"));
     EXPECT_EQ(f.rereads, QList<bool>{false});
-    EXPECT_FALSE(f.skipIdentifyDuringReread);
 }
 
 TEST(RewriteRotaryOutput, AnEmptyPlanSendsNothingAndDoesNotReread)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConfigWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "NumberFormat.h"
 #include "UpDown.h"
@@ -19,7 +19,7 @@ void seedPwm(SimConfig &config)
     config.setParam(SimConfig::DropoutLevel, 512); // 50 %
 }
 
-TEST_F(ConfigWindowFixture, PercentTwinsHoldTheSameTextAndAreBothMarked)
+TEST_F(MainWindowFixture, PercentTwinsHoldTheSameTextAndAreBothMarked)
 {
     start("AAA", 0, seedPwm);
     showPage("TabAutoSet");
@@ -35,7 +35,7 @@ TEST_F(ConfigWindowFixture, PercentTwinsHoldTheSameTextAndAreBothMarked)
     EXPECT_FALSE(red(autoPage().EdPwmBot2()));
 }
 
-TEST_F(ConfigWindowFixture, VoltsTwinsFollowTheActivePage)
+TEST_F(MainWindowFixture, VoltsTwinsFollowTheActivePage)
 {
     start();
     manual().EdTopOutputLimit()->setText(QStringLiteral("3.00"));
@@ -52,7 +52,7 @@ TEST_F(ConfigWindowFixture, VoltsTwinsFollowTheActivePage)
     EXPECT_FALSE(red(autoPage().EdAnTop2()));
 }
 
-TEST_F(ConfigWindowFixture, IntegerEntriesAreMarkedOnlyOnManualSetup)
+TEST_F(MainWindowFixture, IntegerEntriesAreMarkedOnlyOnManualSetup)
 {
     start();
     manual().EdRange()->setText(QStringLiteral("1234"));
@@ -75,7 +75,7 @@ struct ExitCase {
     QString restored;
 };
 
-class PercentExit : public ConfigWindowFixture, public ::testing::WithParamInterface<ExitCase> {};
+class PercentExit : public MainWindowFixture, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(PercentExit, RestoresTheStoredPercent)
 {

@@ -30,26 +30,6 @@ INSTANTIATE_TEST_SUITE_P(Entries, DecimalIntegerTest,
                                            IntegerCase{"1.5", std::nullopt}, IntegerCase{"0x10", std::nullopt},
                                            IntegerCase{"1,000", std::nullopt}, IntegerCase{"1 0", std::nullopt}));
 
-struct VoltsCase {
-    const char *text;
-    std::optional<double> expected;
-};
-
-class VoltsTextTest : public ::testing::TestWithParam<VoltsCase> {};
-
-TEST_P(VoltsTextTest, ParsesCompleteVoltsOnly)
-{
-    EXPECT_EQ(EntryText::parseVolts(QString::fromLatin1(GetParam().text)), GetParam().expected) << GetParam().text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Entries, VoltsTextTest,
-                         ::testing::Values(VoltsCase{"4.20", 4.2}, VoltsCase{"0.00", 0.0}, VoltsCase{"2.5", 2.5},
-                                           VoltsCase{"3", 3.0}, VoltsCase{"", std::nullopt},
-                                           VoltsCase{"4.", std::nullopt}, VoltsCase{"4._0", std::nullopt},
-                                           VoltsCase{"_.__", std::nullopt}, VoltsCase{".50", std::nullopt},
-                                           VoltsCase{"-1.00", std::nullopt}, VoltsCase{"4,20", std::nullopt},
-                                           VoltsCase{"1e3", std::nullopt}, VoltsCase{"abc", std::nullopt}));
-
 TEST(EntryTextConversion, VoltsAndPercentBecomeNearestCounts)
 {
     const double verro2CoilVoltsPerCount = 0.004105571848;

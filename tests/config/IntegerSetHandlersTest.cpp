@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConfigWindowFixture.h"
+#include "MainWindowFixture.h"
+
+#include "DetectionServices.h"
 
 #include "UpDown.h"
 
@@ -23,7 +25,7 @@ struct SetCase {
     QString shown;
 };
 
-class IntegerSetter : public ConfigWindowFixture, public ::testing::WithParamInterface<SetCase>
+class IntegerSetter : public MainWindowFixture, public ::testing::WithParamInterface<SetCase>
 {
 protected:
     QLineEdit *entryOf(Button b)
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"RotarySwitch", "AAD", 0, Button::OpenSwitch, "180", {"CalL2000", "C"}, "180"}),
     [](const ::testing::TestParamInfo<SetCase> &info) { return std::string(info.param.name); });
 
-TEST_F(ConfigWindowFixture, ShiftWriteIsHeldByTheSensorAndShownAfterTheNextReadout)
+TEST_F(MainWindowFixture, ShiftWriteIsHeldByTheSensorAndShownAfterTheNextReadout)
 {
     start("AAA", 100);
     manual().EdShift()->setText(QStringLiteral("-10"));
@@ -111,11 +113,11 @@ TEST_F(ConfigWindowFixture, ShiftWriteIsHeldByTheSensorAndShownAfterTheNextReado
     EXPECT_EQ(config().Shift, -10);
     EXPECT_EQ(simConfig().param(SimConfig::Shift), 90);
     manual().EdShift()->setText(QStringLiteral("0"));
-    window().detection().reread(false);
+    window().detection().detector().reread(false);
     EXPECT_EQ(manual().EdShift()->text(), QStringLiteral("-10"));
 }
 
-TEST_F(ConfigWindowFixture, LettersSendNothingAndTheReadoutPutsTheValuesBack)
+TEST_F(MainWindowFixture, LettersSendNothingAndTheReadoutPutsTheValuesBack)
 {
     start();
     manual().EdShift()->setText(QStringLiteral("abc"));
@@ -130,7 +132,7 @@ TEST_F(ConfigWindowFixture, LettersSendNothingAndTheReadoutPutsTheValuesBack)
     EXPECT_TRUE(manual().BtnSetShift()->isEnabled());
 }
 
-TEST_F(ConfigWindowFixture, SetHidesTheMarkersItInvalidates)
+TEST_F(MainWindowFixture, SetHidesTheMarkersItInvalidates)
 {
     start();
     for (QLabel *marker : {autoPage().MinSetPoint(), autoPage().MaxSetPoint(), autoPage().SwitchClosed(),
@@ -145,7 +147,7 @@ TEST_F(ConfigWindowFixture, SetHidesTheMarkersItInvalidates)
     EXPECT_FALSE(autoPage().SwitchOpen()->isHidden());
 }
 
-TEST_F(ConfigWindowFixture, RotaryRangeInDegreesRewritesTheWholeOutput)
+TEST_F(MainWindowFixture, RotaryRangeInDegreesRewritesTheWholeOutput)
 {
     start("AAD");
     manual().EdRange()->setText(QStringLiteral("180"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConfigWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "UpDown.h"
 #include "VoltsEntry.h"
@@ -17,7 +17,7 @@ struct OptionCase {
     QString command;
 };
 
-class OptionItem : public ConfigWindowFixture, public ::testing::WithParamInterface<OptionCase> {};
+class OptionItem : public MainWindowFixture, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(OptionItem, WritesTheModeByteAndRereadsWithIdentity)
 {
@@ -49,21 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"ReverseSwitchOff", 0x20, 1, {"ReverseSwitch1"}, "Cal#0001"}),
     [](const ::testing::TestParamInfo<OptionCase> &info) { return std::string(info.param.name); });
 
-TEST_F(ConfigWindowFixture, TicksShowWhatTheSensorReported)
+TEST_F(MainWindowFixture, TicksShowWhatTheSensorReported)
 {
     start();
     choose("Reverse1");
-    EXPECT_TRUE(item("Reverse1")->isChecked());
+    EXPECT_TRUE(item("Reverse1").isChecked());
 
     choose("StickyPosition1");
-    EXPECT_TRUE(item("StickyPosition1")->isChecked());
+    EXPECT_TRUE(item("StickyPosition1").isChecked());
     EXPECT_EQ(simConfig().modeByte, 0x0C);
     choose("StickyPosition1");
-    EXPECT_FALSE(item("StickyPosition1")->isChecked());
+    EXPECT_FALSE(item("StickyPosition1").isChecked());
     EXPECT_EQ(simConfig().modeByte, 0x04);
 }
 
-TEST_F(ConfigWindowFixture, OutputKindSwitchesTheLayoutOnBothPages)
+TEST_F(MainWindowFixture, OutputKindSwitchesTheLayoutOnBothPages)
 {
     start();
     choose("PWM250Hz1");
@@ -74,8 +74,8 @@ TEST_F(ConfigWindowFixture, OutputKindSwitchesTheLayoutOnBothPages)
         EXPECT_TRUE(row->voltsEntry->isHidden());
     }
     EXPECT_EQ(manual().LaPwmTop()->text(), QStringLiteral("Top Output Limit (%)"));
-    EXPECT_TRUE(item("PWM250Hz1")->isChecked());
-    EXPECT_FALSE(item("AnalogNormal1")->isChecked());
+    EXPECT_TRUE(item("PWM250Hz1").isChecked());
+    EXPECT_FALSE(item("AnalogNormal1").isChecked());
 
     choose("AnalogNormal1");
     for (const OutputLimitRow *row : {&manual().bottomLimitRow(), &autoPage().topLimitRow(), &autoPage().dropoutRow()}) {
@@ -104,7 +104,7 @@ void expectBounds(ManualSetupPage &page, const Bounds &b)
     EXPECT_EQ(page.lblRange()->text(), b.unit);
 }
 
-TEST_F(ConfigWindowFixture, RotaryBoundsFollowThePageShowAndTheCountItem)
+TEST_F(MainWindowFixture, RotaryBoundsFollowThePageShowAndTheCountItem)
 {
     start("AAD");
     const QString degrees = QStringLiteral("(degrees)");
@@ -113,7 +113,7 @@ TEST_F(ConfigWindowFixture, RotaryBoundsFollowThePageShowAndTheCountItem)
     EXPECT_EQ(manual().Label1()->text(), QStringLiteral("Full scale"));
 
     choose("Outputascount1");
-    EXPECT_TRUE(item("Outputascount1")->isChecked());
+    EXPECT_TRUE(item("Outputascount1").isChecked());
     expectBounds(manual(), {0, 16384, 4096, 16384, 0, 16384, QString()});
     EXPECT_TRUE(writes().isEmpty());
 
@@ -125,7 +125,7 @@ TEST_F(ConfigWindowFixture, RotaryBoundsFollowThePageShowAndTheCountItem)
     expectBounds(manual(), {0, 359, 10, 360, 0, 359, degrees});
 }
 
-TEST_F(ConfigWindowFixture, LinearPageShowLeavesTheRotaryRangeAndLabels)
+TEST_F(MainWindowFixture, LinearPageShowLeavesTheRotaryRangeAndLabels)
 {
     start("AAD");
     window().state().Type.IsRotary = false;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConfigWindowFixture.h"
+#include "MainWindowFixture.h"
+
+#include "DetectionServices.h"
 
 #include "UpDown.h"
 #include "VoltsEntry.h"
@@ -31,7 +33,7 @@ void seedLimits(SimConfig &config, bool pwm)
     config.setParam(SimConfig::DropoutLevel, 50);
 }
 
-class OutputLimitSetter : public ConfigWindowFixture, public ::testing::WithParamInterface<LimitCase>
+class OutputLimitSetter : public MainWindowFixture, public ::testing::WithParamInterface<LimitCase>
 {
 protected:
     const OutputLimitRow &rowOf(Row r, bool twin)
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"AutoSetupAboveMaximum", "AAA", false, true, Row::Top, "4.50", {}, TopMessage}),
     [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
 
-TEST_F(ConfigWindowFixture, InvalidVoltsEmptyBothTwins)
+TEST_F(MainWindowFixture, InvalidVoltsEmptyBothTwins)
 {
     start("AAA", 0, [](SimConfig &config) { seedLimits(config, false); });
     showPage("TabAutoSet");
@@ -110,7 +112,7 @@ TEST_F(ConfigWindowFixture, InvalidVoltsEmptyBothTwins)
     EXPECT_EQ(manual().EdTopOutputLimit()->text(), autoPage().EdAnTop2()->text());
 }
 
-TEST_F(ConfigWindowFixture, IncompleteVoltsSendNothingAndReread)
+TEST_F(MainWindowFixture, IncompleteVoltsSendNothingAndReread)
 {
     start("AAA", 0, [](SimConfig &config) { seedLimits(config, false); });
     manual().EdTopOutputLimit()->setText(QStringLiteral("4."));
@@ -120,7 +122,7 @@ TEST_F(ConfigWindowFixture, IncompleteVoltsSendNothingAndReread)
     EXPECT_TRUE(window().prompts().history().isEmpty());
 }
 
-TEST_F(ConfigWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
+TEST_F(MainWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
 {
     start("AAA", 100, [](SimConfig &config) { seedLimits(config, false); });
     manual().EdTopOutputLimit()->setText(QStringLiteral("2.50"));
@@ -133,7 +135,7 @@ TEST_F(ConfigWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
     EXPECT_EQ(simConfig().param(SimConfig::TopOutputLimit), 709);
     EXPECT_FALSE(red(manual().EdTopOutputLimit()));
     EXPECT_FALSE(red(autoPage().EdAnTop2()));
-    window().detection().reread(true);
+    window().detection().detector().reread(true);
     EXPECT_EQ(config().TopOutputLimit, 609);
     EXPECT_EQ(autoPage().EdAnTop2()->text(), QStringLiteral("2.50"));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConfigWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +18,7 @@ void seedRestorePoint(SimConfig &config)
 const QStringList RestoreCommands{"Cal#0A02", "CalR00C8", "CalS0010", "CalO0000", "CalT03E8",
                                   "CalB0032", "CalA0100", "CalD0050", "CalH0200", "CalL0180"};
 
-TEST_F(ConfigWindowFixture, RestoreSendsTheDetectedConfigurationAsItStood)
+TEST_F(MainWindowFixture, RestoreSendsTheDetectedConfigurationAsItStood)
 {
     // A configuration offset is not applied: the fields go back as text.
     start("AAA", 100, seedRestorePoint);
@@ -42,7 +42,7 @@ TEST_F(ConfigWindowFixture, RestoreSendsTheDetectedConfigurationAsItStood)
     EXPECT_TRUE(window().link().checkTimer().isActive());
 }
 
-TEST_F(ConfigWindowFixture, ProgramCancelledSendsNothing)
+TEST_F(MainWindowFixture, ProgramCancelledSendsNothing)
 {
     start();
     setAnswer(PromptService::Answer::Cancel);
@@ -54,7 +54,7 @@ TEST_F(ConfigWindowFixture, ProgramCancelledSendsNothing)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(ConfigWindowFixture, ProgramWritesTheLastReadConfigurationIntoTheSensorNowConnected)
+TEST_F(MainWindowFixture, ProgramWritesTheLastReadConfigurationIntoTheSensorNowConnected)
 {
     start("AAA", 0, seedRestorePoint);
     // Another sensor of the same type, factory-fresh, is connected.
