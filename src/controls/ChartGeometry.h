@@ -26,7 +26,8 @@ public:
     /// the scrolling left it: the next line is due at right + gridPhase.
     static int firstGridX(int right, int gridPhase, int gridSize);
 
-    /// Smallest multiple of granule that is not below value (value itself
-    /// for a granule of 0), held within the integer range.
+    /// value raised to a multiple of granule: value itself when it is one or
+    /// granule is 0, else (value / granule + 1) x granule with the division
+    /// truncating towards zero; held within the integer range.
     static int roundUp(int value, int granule);
 };

@@ -350,7 +350,12 @@ void Tpgraph::Replay()
     const int newest = LastY(m_currentSlot);
     const qint64 newestRight = newestBandRight();
     m_replaying = true;
-    for (int i = FirstY(); i != -1 && i != m_currentSlot; i = NextY(i)) {
+    // The oldest step of a line graph is left out: the step before it has
+    // left the ring, and joining it to the step in progress would draw a
+    // segment that was never there. It is off the picture unless the width
+    // leaves three or more columns beyond the last whole band.
+    const int first = m_kind == pgLine ? NextY(FirstY()) : FirstY();
+    for (int i = first; i != -1 && i != m_currentSlot; i = NextY(i)) {
         const int age = (newest - i + SlotCount()) % SlotCount();
         const int right = int(std::max<qint64>(newestRight - qint64(age) * m_stepSize, -ChartGeometry::FarOutside));
         m_bandRect = {right - m_stepSize, 0, right, m_pictureRect.Bottom};

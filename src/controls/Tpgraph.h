@@ -91,7 +91,8 @@ public:
     void PaintLine(int colour, int fromValue, int toValue);
     void PaintBar(int colour, int base, int height);
     /// Redraws the whole chart from History, every finished step in the band
-    /// where live drawing put it (the step in progress is not drawn).
+    /// where live drawing put it. The step in progress is not drawn, nor the
+    /// oldest step of a line graph, whose predecessor has left the ring.
     void Replay();
 
     // History ring.
