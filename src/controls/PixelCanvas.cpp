@@ -103,10 +103,13 @@ void PixelCanvas::line(int x0, int y0, int x1, int y1, QRgb color, int width)
         if (minor + high < 0 || minor + low >= (xMajor ? m_height : m_width))
             continue;
         if (xMajor) {
-            for (int k = low; k <= high; ++k)
-                put(major, int(minor + k), color);
+            // Only the part of a wide pen that falls inside the image.
+            const qint64 first = std::max<qint64>(minor + low, 0);
+            const qint64 last = std::min<qint64>(minor + high, m_height - 1);
+            for (qint64 y = first; y <= last; ++y)
+                put(major, int(y), color);
         } else {
-            span(int(minor + low), int(minor + high), major, color);
+            span(int(std::max<qint64>(minor + low, -1)), int(std::min<qint64>(minor + high, m_width)), major, color);
         }
     }
 }

@@ -11,6 +11,20 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+/// Stores value; true when it differs from what was stored.
+template<typename T>
+bool changed(T &stored, T value)
+{
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+} // namespace
+
 Tpgraph::Tpgraph(QWidget *parent)
     : QWidget(parent)
 {
@@ -63,59 +77,44 @@ void Tpgraph::Reset()
 
 void Tpgraph::SetGraphKind(TGraphKind kind)
 {
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    Replay();
+    if (changed(m_kind, kind))
+        Replay();
 }
 
 void Tpgraph::SetForeColor(int colour)
 {
-    if (colour == m_foreColor)
-        return;
-    m_foreColor = colour;
-    Replay();
+    if (changed(m_foreColor, colour))
+        Replay();
 }
 
 void Tpgraph::SetBackColor(int colour)
 {
-    if (colour == m_backColor)
-        return;
-    m_backColor = colour;
-    Replay();
+    if (changed(m_backColor, colour))
+        Replay();
 }
 
 void Tpgraph::SetAxisColor(int colour)
 {
-    if (colour == m_axisColor)
-        return;
-    m_axisColor = colour;
-    Replay();
+    if (changed(m_axisColor, colour))
+        Replay();
 }
 
 void Tpgraph::SetRightYAxisColor(int colour)
 {
-    if (colour == m_rightYAxisColor)
-        return;
-    m_rightYAxisColor = colour;
-    Replay();
+    if (changed(m_rightYAxisColor, colour))
+        Replay();
 }
 
 void Tpgraph::SetGridSize(int size)
 {
-    size = std::max(size, 2);
-    if (size == m_gridSize)
-        return;
-    m_gridSize = size;
-    Replay();
+    if (changed(m_gridSize, std::max(size, 2)))
+        Replay();
 }
 
 void Tpgraph::SetStepSize(int size)
 {
-    size = std::max(size, 1);
-    if (size == m_stepSize)
+    if (!changed(m_stepSize, std::max(size, 1)))
         return;
-    m_stepSize = size;
     ReallocHistory();
     Replay();
 }
@@ -133,50 +132,38 @@ void Tpgraph::SetScale(int value)
 
 void Tpgraph::SetGradient(int gradient)
 {
-    if (gradient == m_gradient)
-        return;
-    m_gradient = gradient;
-    Replay();
+    if (changed(m_gradient, gradient))
+        Replay();
 }
 
 void Tpgraph::SetGridlines(bool on)
 {
-    if (on == m_gridlines)
-        return;
-    m_gridlines = on;
-    Replay();
+    if (changed(m_gridlines, on))
+        Replay();
 }
 
 void Tpgraph::SetAxislines(bool on)
 {
-    if (on == m_axislines)
-        return;
-    m_axislines = on;
-    Replay();
+    if (changed(m_axislines, on))
+        Replay();
 }
 
 void Tpgraph::SetAxisCentre(bool on)
 {
-    if (on == m_axisCentre)
-        return;
-    m_axisCentre = on;
-    Replay();
+    if (changed(m_axisCentre, on))
+        Replay();
 }
 
 void Tpgraph::SetRightYAxislines(bool on)
 {
-    if (on == m_rightYAxislines)
-        return;
-    m_rightYAxislines = on;
-    Replay();
+    if (changed(m_rightYAxislines, on))
+        Replay();
 }
 
 void Tpgraph::SetPenWidth(int width)
 {
-    if (width == m_penWidth)
-        return;
-    m_penWidth = width;
-    Replay();
+    if (changed(m_penWidth, width))
+        Replay();
 }
 
 void Tpgraph::Initialize(int firstGridX)
@@ -194,10 +181,10 @@ void Tpgraph::Initialize(int firstGridX)
     if (m_gridlines) {
         drawGridRows(0, pr.Right);
         const QRgb fore = ColorValue::toRgb(m_foreColor);
-        int x = firstGridX;
+        qint64 x = firstGridX;
         for (; x < pr.Right; x += m_gridSize)
-            canvas.line(x, 0, x, pr.Bottom, fore);
-        m_gridPhase = x - pr.Right;
+            canvas.line(int(x), 0, int(x), pr.Bottom, fore);
+        m_gridPhase = int(std::min<qint64>(x - pr.Right, INT_MAX));
     }
     DrawAxes();
 
@@ -213,10 +200,10 @@ void Tpgraph::drawGridRows(int left, int right)
     const int bottom = m_pictureRect.Bottom;
     // Counted from ZeroOffset below the top edge, as the zero axis is from
     // the bottom; the two meet for a centred axis of even height.
-    for (int y = m_zeroOffset; y < bottom; y += m_gridSize)
-        canvas.line(left, y, right, y, fore);
-    for (int y = m_zeroOffset - m_gridSize; y > 0; y -= m_gridSize)
-        canvas.line(left, y, right, y, fore);
+    for (qint64 y = m_zeroOffset; y < bottom; y += m_gridSize)
+        canvas.line(left, int(y), right, int(y), fore);
+    for (qint64 y = qint64(m_zeroOffset) - m_gridSize; y > 0; y -= m_gridSize)
+        canvas.line(left, int(y), right, int(y), fore);
 }
 
 void Tpgraph::DrawAxes()

@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                          {3, 14}, {3, 15}, {3, 16}, {3, 17}, {3, 18}, {3, 19}}}),
     [](const auto &info) { return std::string(info.param.label); });
 
+TEST(PixelCanvas, HugePenWidthCoversTheImageOnly)
+{
+    QImage image = blank(6, 4);
+    PixelCanvas canvas(image);
+    canvas.line(0, 1, 3, 1, Ink, 1 << 30);
+    canvas.line(5, 0, 5, 2, Ink, 1 << 30);
+    // Three whole columns and two whole rows.
+    EXPECT_EQ(inked(image).size(), 18u);
+}
+
 TEST(PixelCanvas, FillCoversLeftToRightMinusOneAndTopToBottomMinusOne)
 {
     QImage image = blank(10, 10);
