@@ -9,6 +9,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 bool deviceExists(const QString &device)
@@ -96,6 +98,7 @@ void QtSerialPortBackend::close()
     if (m_serial.isOpen())
         m_serial.close();
     m_serial.clearError();
+    m_received.clear();
 }
 
 bool QtSerialPortBackend::isOpen() const
@@ -138,6 +141,7 @@ void QtSerialPortBackend::flushInBuffer()
     requireOpen("Flush");
     m_serial.readAll();
     m_serial.clear(QSerialPort::Input);
+    m_received.clear();
 }
 
 void QtSerialPortBackend::flushOutBuffer()
@@ -165,7 +169,18 @@ bool QtSerialPortBackend::isPortAvailable(int n) const
 
 void QtSerialPortBackend::onReadyRead()
 {
-    const QByteArray bytes = m_serial.readAll();
+    m_received += m_serial.readAll();
+    if (m_received.isEmpty() || m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &QtSerialPortBackend::deliverReceived, Qt::QueuedConnection);
+}
+
+void QtSerialPortBackend::deliverReceived()
+{
+    // Cleared first: a handler's nested wait may read and queue more bytes.
+    m_deliveryQueued = false;
+    const QByteArray bytes = std::exchange(m_received, {});
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);
 }

@@ -14,6 +14,11 @@
 /// A device that vanishes while open (adapter unplugged, pseudo-terminal
 /// closed) closes the port and emits portFailed once control is back in
 /// the event loop.
+///
+/// Received bytes are handed on from the event loop, never from inside
+/// QSerialPort's readyRead: QSerialPort does not emit readyRead again while
+/// its slot runs, so a wait started by a packet handler (a detection, a page
+/// change) would receive nothing and end by time-out.
 class QtSerialPortBackend : public SerialPort
 {
     Q_OBJECT
@@ -42,6 +47,7 @@ public:
 
 private:
     void onReadyRead();
+    void deliverReceived();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void requireOpen(const char *operation) const;
     void configure();
@@ -49,4 +55,7 @@ private:
     Resolver m_resolver;
     QSerialPort m_serial;
     int m_portNumber = 1;
+    /// Bytes read from the port and not yet handed on.
+    QByteArray m_received;
+    bool m_deliveryQueued = false;
 };

@@ -23,6 +23,7 @@ SensorLink::SensorLink(QObject *parent)
     connect(&m_dl1, &QTimer::timeout, this, &SensorLink::onDelayElapsed);
 
     m_checkTimer.setSingleShot(true);
+    m_checkTimer.setTimerType(Qt::PreciseTimer);
     m_checkTimer.setInterval(CheckIntervalMs);
     connect(&m_checkTimer, &QTimer::timeout, this, &SensorLink::checkTimerExpired);
 }

@@ -185,6 +185,23 @@ TEST_F(SensorLinkTest, CheckTimerFiresOnceAndPortFailureIsForwarded)
     EXPECT_EQ(failures.at(0).at(0).toString(), "COM1: gone");
 }
 
+TEST_F(SensorLinkTest, EachCheckComesNoEarlierThanASecondAfterItsStart)
+{
+    // A coarse timer may fire up to 5 % early; the watchdog's second is a
+    // minimum, like every other wait of the link.
+    EXPECT_EQ(m_link.checkTimer().timerType(), Qt::PreciseTimer);
+    QElapsedTimer clock;
+    qint64 firedAt = -1;
+    QObject::connect(&m_link, &SensorLink::checkTimerExpired, &m_link, [&] { firedAt = clock.elapsed(); });
+    for (int run = 0; run < 3; ++run) {
+        firedAt = -1;
+        clock.start();
+        m_link.startCheckTimer();
+        m_link.delay(SensorLink::CheckIntervalMs + 300);
+        EXPECT_GE(firedAt, SensorLink::CheckIntervalMs) << "run " << run;
+    }
+}
+
 TEST(SensorLinkNoPort, OperationsThrowInsteadOfCrashing)
 {
     SensorLink link;

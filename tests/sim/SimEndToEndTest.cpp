@@ -4,6 +4,7 @@
 #include "QtSerialPortBackend.h"
 #include "SensorLink.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -95,6 +96,31 @@ TEST_F(SimEndToEnd, WriteThenReadBackAndPolls)
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "P"), QByteArray("04D2\r"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "D").left(5), QByteArray("04D2,"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "X"), QByteArray("\rWhat?\r"));
+}
+
+TEST_F(SimEndToEnd, ATransactionInsideAPacketHandlerGetsItsReply)
+{
+    // A reply whose handler reads the configuration, as a detection or a
+    // page change started from a packet handler does: the nested wait must
+    // still receive bytes from the real port.
+    QByteArray nested;
+    bool nestedArrived = false;
+    const QMetaObject::Connection once =
+        QObject::connect(&m_link, &SensorLink::packetReceived, &m_link, [&](Receiver r, const QByteArray &) {
+            if (r != Receiver::CmdResponsePkt)
+                return;
+            m_link.transact(Receiver::ConfigStringPkt, "C");
+            nestedArrived = m_link.packetArrived(Receiver::ConfigStringPkt);
+            nested = m_last;
+        });
+    QElapsedTimer clock;
+    clock.start();
+    ask(Receiver::CmdResponsePkt, "P");
+    QObject::disconnect(once);
+    EXPECT_TRUE(nestedArrived);
+    EXPECT_FALSE(m_link.flags().TimeoutFired);
+    EXPECT_EQ(nested.size(), 55) << nested.constData();
+    EXPECT_LT(clock.elapsed(), SensorLink::TimeoutMs) << "the nested reply came by time-out";
 }
 
 TEST_F(SimEndToEnd, ClientMayCloseAndReopenThePort)
