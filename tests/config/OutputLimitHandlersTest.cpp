@@ -33,7 +33,8 @@ void seedLimits(SimConfig &config, bool pwm)
     config.setParam(SimConfig::DropoutLevel, 50);
 }
 
-class OutputLimitSetter : public MainWindowFixture, public ::testing::WithParamInterface<LimitCase>
+/// The window with the three limit rows of both pages at hand.
+class LimitRows : public MainWindowFixture
 {
 protected:
     const OutputLimitRow &rowOf(Row r, bool twin)
@@ -45,6 +46,8 @@ protected:
                              : r == Row::Bottom ? manual().bottomLimitRow() : manual().dropoutRow();
     }
 };
+
+class OutputLimitSetter : public LimitRows, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(OutputLimitSetter, WritesOrExplains)
 {
@@ -112,15 +115,77 @@ TEST_F(MainWindowFixture, InvalidVoltsEmptyBothTwins)
     EXPECT_EQ(manual().EdTopOutputLimit()->text(), autoPage().EdAnTop2()->text());
 }
 
-TEST_F(MainWindowFixture, IncompleteVoltsSendNothingAndReread)
+struct UnfilledCase {
+    const char *name;
+    QByteArray typeCode;
+    bool fromAutoSetup;
+    /// The Set button of this row; nothing for the Range Set button, whose
+    /// rotary rewrite reads both limits.
+    std::optional<Row> row;
+    /// The entry as it shows, "_" for an unfilled position.
+    const char *shown;
+    /// The opposite limit's entry as it shows; nullptr leaves it as read.
+    const char *otherShown;
+    QStringList lines;
+};
+
+class UnfilledVoltsEntry : public LimitRows, public ::testing::WithParamInterface<UnfilledCase>
 {
-    start("AAA", 0, [](SimConfig &config) { seedLimits(config, false); });
-    manual().EdTopOutputLimit()->setText(QStringLiteral("4."));
-    manual().BtnSetTopLimit()->click();
-    EXPECT_EQ(sent(), (QStringList{"V", "C"}));
-    EXPECT_EQ(manual().EdTopOutputLimit()->text(), QStringLiteral("3.28"));
-    EXPECT_TRUE(window().prompts().history().isEmpty());
+protected:
+    /// Leaves the masked entry as the user would: the digits typed, then
+    /// the blanks ("_") deleted where nothing is wanted.
+    static void showText(VoltsEntry *entry, const char *shown)
+    {
+        const QString text = QString::fromLatin1(shown);
+        entry->setText(QString(text).replace(QLatin1Char('_'), QLatin1Char('0')));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('_')) {
+                entry->setCursorPosition(int(i));
+                entry->del();
+            }
+        }
+        ASSERT_EQ(entry->displayText(), text);
+    }
+};
+
+TEST_P(UnfilledVoltsEntry, SendsNoValue)
+{
+    const UnfilledCase &c = GetParam();
+    start(c.typeCode, 0, [](SimConfig &config) { seedLimits(config, false); });
+    if (c.fromAutoSetup)
+        showPage("TabAutoSet");
+    const Row shownRow = c.row.value_or(Row::Top);
+    showText(rowOf(shownRow, c.fromAutoSetup).voltsEntry, c.shown);
+    if (c.otherShown)
+        showText(rowOf(shownRow == Row::Top ? Row::Bottom : Row::Top, false).voltsEntry, c.otherShown);
+    if (c.row)
+        rowOf(*c.row, c.fromAutoSetup).setButton->click();
+    else
+        manual().BtnSetRange()->click();
+
+    EXPECT_EQ(sent(), c.lines);
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_TRUE(window().prompts().history().isEmpty()) << promptTexts().join(u'|').toStdString();
 }
+
+const QStringList Reread{"V", "C"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnfilledVoltsEntry,
+    ::testing::Values(UnfilledCase{"TopLastDigitMissing", "AAA", false, Row::Top, "4.2_", nullptr, Reread},
+                      UnfilledCase{"TopMiddleDigitMissing", "AAA", false, Row::Top, "4._5", nullptr, Reread},
+                      UnfilledCase{"TopEmpty", "AAA", false, Row::Top, "_.__", nullptr, Reread},
+                      UnfilledCase{"BottomMiddleDigitMissing", "AAA", false, Row::Bottom, "0._5", nullptr, Reread},
+                      UnfilledCase{"DropoutMiddleDigitMissing", "AAA", false, Row::Dropout, "1._0", nullptr, Reread},
+                      UnfilledCase{"TopWithBottomUnfilled", "AAA", false, Row::Top, "2.50", "0._1", Reread},
+                      UnfilledCase{"AutoSetupTwinMiddleDigitMissing", "AAA", true, Row::Top, "4._5", nullptr, Reread},
+                      UnfilledCase{"AutoSetupDropoutEmpty", "AAA", true, Row::Dropout, "_.__", nullptr, Reread},
+                      UnfilledCase{"RotaryTopMiddleDigitMissing", "AAD", false, Row::Top, "4._5", nullptr, Reread},
+                      // The rotary range is written jointly with both limits;
+                      // the joint rewrite ends silently: nothing sent, nothing re-read.
+                      UnfilledCase{"RotaryRangeWithTopUnfilled", "AAD", false, std::nullopt, "4._5", nullptr, {}},
+                      UnfilledCase{"RotaryRangeWithBottomUnfilled", "AAD", false, std::nullopt, "2.50", "0._0", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
 {
@@ -138,6 +203,27 @@ TEST_F(MainWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
     window().detection().detector().reread(true);
     EXPECT_EQ(config().TopOutputLimit, 609);
     EXPECT_EQ(autoPage().EdAnTop2()->text(), QStringLiteral("2.50"));
+}
+
+TEST_F(LimitRows, AVoltsSetAfterAPortErrorAtStartUpReportsTheError)
+{
+    // The port fails under the first detection: nothing is identified, yet
+    // write mode can be entered and a limit set.
+    makeWindow();
+    createSimulated("AAA");
+    port().close();
+    startUp();
+    ASSERT_EQ(window().prompts().history().size(), 1);
+    window().prompts().clearHistory();
+    ASSERT_TRUE(item("AllowChanges").isEnabled());
+    choose("AllowChanges");
+
+    manual().EdTopOutputLimit()->setText(QStringLiteral("2.50"));
+    manual().BtnSetTopLimit()->click();
+
+    ASSERT_EQ(window().prompts().history().size(), 1);
+    EXPECT_TRUE(promptTexts().first().contains(QLatin1String("not open"))) << promptTexts().first().toStdString();
+    EXPECT_TRUE(manual().BtnSetTopLimit()->isEnabled());
 }
 
 } // namespace
