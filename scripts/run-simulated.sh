@@ -5,7 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh"
+# Only the application and what it needs: the first window comes as soon as
+# they are built, without waiting for the tests.
+"$root/scripts/build.sh" --target verrolink
 export XDG_CONFIG_DIRS="$root/data/xdg${XDG_CONFIG_DIRS:+:$XDG_CONFIG_DIRS}"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running inside a virtual X server (xvfb-run)." >&2

@@ -26,8 +26,10 @@ TEST_F(DetectionWindowTest, StartUpIdentifiesTheSensorAndKeepsARestorePoint)
 {
     makeWindow();
     createSimulated();
+    window().prompts().setKeepAbove(true); // as the program does while the splash shows
     startUp();
 
+    EXPECT_FALSE(window().prompts().keepAbove()) << "the main window is up: its messages need not stay on top";
     EXPECT_EQ(window().windowTitle(), "VerroLink - 02-Coil 25mm Verro sensor - 02AAB");
     EXPECT_EQ(window().statusPanelText(1), "Firmware: 2410  Version: 0204  ID: 123456");
     EXPECT_EQ(linesReceived(), QStringList({"V", "C"}));
