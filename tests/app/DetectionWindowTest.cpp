@@ -220,4 +220,5 @@ TEST_P(WatchdogWindowTest, LostSensorIsReportedAndDetectedAgain)
     EXPECT_NE(window().state().ConfigText, restorePoint);
 }
 
-INSTANTIATE_TEST_SUITE_P(SameOrReplacedSensor, WatchdogWindowTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SameOrReplacedSensor, WatchdogWindowTest, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Replaced" : "Same"); });

@@ -32,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
         Vector{"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
         Vector{"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
-               "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"}));
+               "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"}),
+    [](const auto &info) {
+        const auto &v = info.param;
+        return "Iterations" + std::to_string(v.iterations) + "Key" + std::to_string(v.keyBytes)
+            + (std::string_view(v.password).size() > 8 ? "LongPassword" : "");
+    });
 
 struct MatchCase {
     const char *name;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigWriter.h"
+#include "RowName.h"
 
 #include "BusyIndicator.h"
 #include "LinkError.h"
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Values, WriteParameterTest,
                                            ParameterCase{"CalT", 609, "CalT0261"},
                                            ParameterCase{"CalD", 1024, "CalD0400"},
                                            ParameterCase{"CalH", 0x3000, "CalH3000"},
-                                           ParameterCase{"CalO", -1, "CalOFFFF"}));
+                                           ParameterCase{"CalO", -1, "CalOFFFF"}),
+                         [](const auto &info) { return rowName(info.param.command); });
 
 TEST(WriteParameter, WaitsAtLeast100msBeforeAndBetweenAndAfter)
 {
@@ -218,7 +220,10 @@ TEST_P(WriteCheckTimerTest, ModeByteWriteAlwaysRestartsTheWatchdog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WriteCheckTimerTest,
-                         ::testing::Values(CheckTimerCase{false, true}, CheckTimerCase{true, false}));
+                         ::testing::Values(CheckTimerCase{false, true}, CheckTimerCase{true, false}),
+                         [](const auto &info) {
+                             return std::string(info.param.autoSetupActive ? "AutoSetup" : "OtherPage");
+                         });
 
 struct ModeByteCase {
     quint8 modeByte;
@@ -243,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Bits, WriteModeByteTest,
                          ::testing::Values(
                              // PWM, 1 kHz, Vee output and default closed, filter 2.
                              ModeByteCase{0x53, 2, "Cal#5302"}, ModeByteCase{0x00, 0, "Cal#0000"},
-                             ModeByteCase{0x03, 1, "Cal#0301"}, ModeByteCase{0xFF, 3, "Cal#FF03"}));
+                             ModeByteCase{0x03, 1, "Cal#0301"}, ModeByteCase{0xFF, 3, "Cal#FF03"}),
+                         [](const auto &info) { return rowName(info.param.command); });
 
 TEST(WriteModeByte, RequestsTheConfigurationAtLeast100msAfterTheCommand)
 {
@@ -291,12 +297,17 @@ TEST(WriteConfigText, SendsTheTenFieldsAsTheyStand100msApartThenRereadsTheConfig
     EXPECT_TRUE(f.prompts.history().isEmpty());
 }
 
-class UnwritableConfigTextTest : public ::testing::TestWithParam<QString> {};
+struct UnwritableCase {
+    const char *label;
+    QString text;
+};
+
+class UnwritableConfigTextTest : public ::testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableConfigTextTest, SendsNothingRereadsNothingAndSaysSo)
 {
     ConfigWriterFixture f;
-    EXPECT_FALSE(f.writer().WriteConfigText(GetParam()));
+    EXPECT_FALSE(f.writer().WriteConfigText(GetParam().text));
     EXPECT_TRUE(f.port().puts().isEmpty());
     EXPECT_TRUE(f.rereads.isEmpty());
     ASSERT_EQ(f.prompts.history().size(), 1);
@@ -304,11 +315,14 @@ TEST_P(UnwritableConfigTextTest, SendsNothingRereadsNothingAndSaysSo)
     EXPECT_EQ(f.prompts.history().first().text, ConfigWriter::unwritableTextMessage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UnwritableConfigTextTest,
-                         ::testing::Values(QString(), QStringLiteral("2000,0A02,00C8"),
-                                           ExampleConfigText.left(53),
-                                           QStringLiteral("2000,0A02,00G8,0010,0000,03E8,0032,0100,0050,0200,0180"),
-                                           QStringLiteral("2000,0A02,00C8,0010,0000,03E8,0032,0100,0050,0200,01 0")));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnwritableConfigTextTest,
+    ::testing::Values(
+        UnwritableCase{"Empty", QString()}, UnwritableCase{"ThreeFields", QStringLiteral("2000,0A02,00C8")},
+        UnwritableCase{"OneCharacterShort", ExampleConfigText.left(53)},
+        UnwritableCase{"NotHexadecimal", QStringLiteral("2000,0A02,00G8,0010,0000,03E8,0032,0100,0050,0200,0180")},
+        UnwritableCase{"BlankInAField", QStringLiteral("2000,0A02,00C8,0010,0000,03E8,0032,0100,0050,0200,01 0")}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST(WriteConfigText, AFailedRereadEndsTheWriteWithItsError)
 {

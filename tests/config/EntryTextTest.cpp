@@ -8,6 +8,7 @@
 namespace {
 
 struct IntegerCase {
+    const char *label;
     const char *text;
     std::optional<qint32> expected;
 };
@@ -20,15 +21,18 @@ TEST_P(DecimalIntegerTest, ParsesOnlyDecimalIntegers)
         << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DecimalIntegerTest,
-                         ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"-10", -10}, IntegerCase{"+7", 7},
-                                           IntegerCase{" 42 ", 42}, IntegerCase{"8191", 8191},
-                                           IntegerCase{"2147483647", 2147483647},
-                                           IntegerCase{"2147483648", std::nullopt},
-                                           IntegerCase{"", std::nullopt}, IntegerCase{"-", std::nullopt},
-                                           IntegerCase{"abc", std::nullopt}, IntegerCase{"12a", std::nullopt},
-                                           IntegerCase{"1.5", std::nullopt}, IntegerCase{"0x10", std::nullopt},
-                                           IntegerCase{"1,000", std::nullopt}, IntegerCase{"1 0", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DecimalIntegerTest,
+    ::testing::Values(IntegerCase{"Zero", "0", 0}, IntegerCase{"Negative", "-10", -10},
+                      IntegerCase{"PlusSign", "+7", 7}, IntegerCase{"BlanksAround", " 42 ", 42},
+                      IntegerCase{"Plain", "8191", 8191}, IntegerCase{"Largest", "2147483647", 2147483647},
+                      IntegerCase{"BeyondLargest", "2147483648", std::nullopt},
+                      IntegerCase{"Empty", "", std::nullopt}, IntegerCase{"SignOnly", "-", std::nullopt},
+                      IntegerCase{"Letters", "abc", std::nullopt}, IntegerCase{"TrailingLetter", "12a", std::nullopt},
+                      IntegerCase{"Fraction", "1.5", std::nullopt}, IntegerCase{"HexPrefix", "0x10", std::nullopt},
+                      IntegerCase{"ThousandsSeparator", "1,000", std::nullopt},
+                      IntegerCase{"BlankInside", "1 0", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST(EntryTextConversion, VoltsAndPercentBecomeNearestCounts)
 {

@@ -113,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, RotarySwitchPointTest,
                                            SwitchPointCase{359, false, false, 16338},
                                            SwitchPointCase{0, false, true, 16384},
                                            SwitchPointCase{4096, true, false, 4096},
-                                           SwitchPointCase{4096, true, true, 12288}));
+                                           SwitchPointCase{4096, true, true, 12288}),
+                         [](const auto &info) {
+                             const SwitchPointCase &c = info.param;
+                             return (c.outputAsCount ? "Count" : "Degrees") + std::to_string(c.entered)
+                                 + (c.reversed ? "Reversed" : "");
+                         });
 
 TEST(OffsetFieldWireValue, AddsConfigOffsetForLinearSensorsOnly)
 {

@@ -67,6 +67,9 @@ TEST_P(OutputLimitRowTest, VoltsShowFirstAndPercentTakesTheSamePlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, OutputLimitRowTest,
-                         ::testing::Values(OutputLimitRow::Caption::Above, OutputLimitRow::Caption::Beside));
+                         ::testing::Values(OutputLimitRow::Caption::Above, OutputLimitRow::Caption::Beside),
+                         [](const auto &info) {
+                             return std::string(info.param == OutputLimitRow::Caption::Above ? "Above" : "Beside");
+                         });
 
 } // namespace

@@ -8,6 +8,7 @@
 namespace {
 
 struct ParseCase {
+    const char *label;
     const char *text;
     std::optional<double> volts;
 };
@@ -27,13 +28,24 @@ TEST_P(VoltsTextParse, AcceptsOnlyACompleteDigitPointTwoDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, VoltsTextParse,
-                         ::testing::Values(ParseCase{"4.20", 4.2}, ParseCase{"0.00", 0.0},
-                                           ParseCase{"9.99", 9.99}, ParseCase{"2.50", 2.5},
-                                           ParseCase{"4.2", std::nullopt}, ParseCase{".", std::nullopt},
-                                           ParseCase{"", std::nullopt}, ParseCase{".20", std::nullopt},
-                                           ParseCase{"4,20", std::nullopt}, ParseCase{"a.bc", std::nullopt},
-                                           ParseCase{"-.50", std::nullopt}, ParseCase{"4.200", std::nullopt},
-                                           ParseCase{" 4.2", std::nullopt}));
+                         ::testing::Values(ParseCase{"Complete", "4.20", 4.2}, ParseCase{"Zero", "0.00", 0.0},
+                                           ParseCase{"Largest", "9.99", 9.99}, ParseCase{"Half", "2.50", 2.5},
+                                           // As the masked entry shows unfilled positions.
+                                           ParseCase{"LastDigitUnfilled", "4.2_", std::nullopt},
+                                           ParseCase{"MiddleDigitUnfilled", "4._5", std::nullopt},
+                                           ParseCase{"AllUnfilled", "_.__", std::nullopt},
+                                           // As text() reports them, the gaps closed up.
+                                           ParseCase{"OneDecimal", "4.2", std::nullopt},
+                                           ParseCase{"PointOnly", ".", std::nullopt},
+                                           ParseCase{"Empty", "", std::nullopt},
+                                           ParseCase{"NoUnits", ".20", std::nullopt},
+                                           ParseCase{"WholeNumber", "3", std::nullopt},
+                                           ParseCase{"CommaForPoint", "4,20", std::nullopt},
+                                           ParseCase{"Letters", "a.bc", std::nullopt},
+                                           ParseCase{"Sign", "-.50", std::nullopt},
+                                           ParseCase{"ThreeDecimals", "4.200", std::nullopt},
+                                           ParseCase{"LeadingBlank", " 4.2", std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST(VoltsText, FormatsTwoDecimalsWithAPoint)
 {

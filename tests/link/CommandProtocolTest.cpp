@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandProtocol.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(CommandProtocol, CalCommand,
                                            CalCase{'O', -1, "CalOFFFF"}, CalCase{'T', -10, "CalTFFF6"},
                                            CalCase{'B', 16384, "CalB4000"}, CalCase{'A', 65535, "CalAFFFF"},
                                            CalCase{'D', 65536, "CalD0000"}, CalCase{'H', 70000, "CalH1170"},
-                                           CalCase{'L', 0xABCDE, "CalLBCDE"}));
+                                           CalCase{'L', 0xABCDE, "CalLBCDE"}),
+                         [](const auto &info) { return rowName(info.param.expected); });
 
 struct ModeCase {
     quint8 modeByte;
@@ -45,7 +47,8 @@ TEST_P(ModeByteCommand, HighNibbleLowNibbleZeroFilter)
 INSTANTIATE_TEST_SUITE_P(CommandProtocol, ModeByteCommand,
                          ::testing::Values(ModeCase{0x25, 2, "Cal#2502"}, ModeCase{0x53, 2, "Cal#5302"},
                                            ModeCase{0x00, 0, "Cal#0000"}, ModeCase{0xFF, 3, "Cal#FF03"},
-                                           ModeCase{0xA0, 1, "Cal#A001"}));
+                                           ModeCase{0xA0, 1, "Cal#A001"}),
+                         [](const auto &info) { return rowName(info.param.expected); });
 
 TEST(CommandProtocol, ConfigTextGivesTenCommandsFromFixedPositions)
 {
@@ -75,6 +78,7 @@ TEST(CommandProtocol, PiggyCommandCarriesTwoDigitFactor)
 }
 
 struct TerminalCase {
+    const char *label;
     const char *text;
     bool sendable;
 };
@@ -87,13 +91,19 @@ TEST_P(TerminalCommand, OneOrEightCharactersOrPiggy)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandProtocol, TerminalCommand,
-                         ::testing::Values(TerminalCase{"V", true}, TerminalCase{"CalR0800", true},
-                                           TerminalCase{"Piggy", true}, TerminalCase{"Piggy/AB12", true},
-                                           TerminalCase{"Piggy#1B04xyz", true}, TerminalCase{"Cal", false},
-                                           TerminalCase{"", false}, TerminalCase{"CalR08000", false},
-                                           TerminalCase{"piggy", false}));
+                         ::testing::Values(TerminalCase{"OneCharacter", "V", true},
+                                           TerminalCase{"EightCharacters", "CalR0800", true},
+                                           TerminalCase{"Piggy", "Piggy", true},
+                                           TerminalCase{"PiggySlash", "Piggy/AB12", true},
+                                           TerminalCase{"PiggyOfAnyLength", "Piggy#1B04xyz", true},
+                                           TerminalCase{"ThreeCharacters", "Cal", false},
+                                           TerminalCase{"Empty", "", false},
+                                           TerminalCase{"NineCharacters", "CalR08000", false},
+                                           TerminalCase{"PiggyInLowerCase", "piggy", false}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 struct HexCase {
+    const char *label;
     const char *text;
     std::optional<qint32> value;
 };
@@ -106,10 +116,15 @@ TEST_P(HexValue, ParsesDigitsOrFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandProtocol, HexValue,
-                         ::testing::Values(HexCase{"0800", 0x800}, HexCase{"FFFF", 0xFFFF}, HexCase{"ff", 255},
-                                           HexCase{"20", 32}, HexCase{"FFFFFFFF", -1}, HexCase{"", std::nullopt},
-                                           HexCase{"12G4", std::nullopt}, HexCase{" 12", std::nullopt},
-                                           HexCase{"-1", std::nullopt}, HexCase{"0x10", std::nullopt},
-                                           HexCase{"123456789", std::nullopt}));
+                         ::testing::Values(HexCase{"FourDigits", "0800", 0x800}, HexCase{"AllF", "FFFF", 0xFFFF},
+                                           HexCase{"LowerCase", "ff", 255}, HexCase{"TwoDigits", "20", 32},
+                                           HexCase{"EightDigitsWrap", "FFFFFFFF", -1},
+                                           HexCase{"Empty", "", std::nullopt},
+                                           HexCase{"NotADigit", "12G4", std::nullopt},
+                                           HexCase{"LeadingBlank", " 12", std::nullopt},
+                                           HexCase{"Sign", "-1", std::nullopt},
+                                           HexCase{"Prefix", "0x10", std::nullopt},
+                                           HexCase{"NineDigits", "123456789", std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace

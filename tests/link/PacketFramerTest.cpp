@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 struct StartCase {
+    const char *label;
     const char *start;
     const char *candidate;
     bool matches;
@@ -89,10 +90,15 @@ TEST_P(StartMatching, ComparesWildcardsAndCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(PacketFramer, StartMatching,
-                         ::testing::Values(StartCase{"????,", "abcd,", true}, StartCase{"????,", "ab", true},
-                                           StartCase{"????,", "abcde", false}, StartCase{"????,", "abcd,x", false},
-                                           StartCase{"Ver?", "vER9", true}, StartCase{"Ver?", "VeS", false},
-                                           StartCase{"ab,", "AB,", true}, StartCase{"?", "\r", true}));
+                         ::testing::Values(StartCase{"FourAnyThenComma", "????,", "abcd,", true},
+                                           StartCase{"PartialMatch", "????,", "ab", true},
+                                           StartCase{"NoCommaAtFive", "????,", "abcde", false},
+                                           StartCase{"LongerThanTheStart", "????,", "abcd,x", false},
+                                           StartCase{"CaseIgnored", "Ver?", "vER9", true},
+                                           StartCase{"OtherLetter", "Ver?", "VeS", false},
+                                           StartCase{"LettersAndComma", "ab,", "AB,", true},
+                                           StartCase{"WildcardTakesCarriageReturn", "?", "\r", true}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST(PacketFramer, EnablingClearsAPartialMatch)
 {

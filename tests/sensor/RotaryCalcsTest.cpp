@@ -8,6 +8,11 @@ using namespace RotaryCalcs;
 
 namespace {
 
+std::string signedName(qint64 value)
+{
+    return (value < 0 ? "Minus" : "") + std::to_string(value < 0 ? -value : value);
+}
+
 struct ToCountsCase {
     quint32 bottom, top, span;
     qint32 start;
@@ -42,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToCountsCase{0, 1024, 360, -90, {4096, 12288, 0}},
         ToCountsCase{0, 1024, 360, -450, {4096, 12288, 0}},
         // A start before zero after the centring: m = 270, 270 - 300 = -30 -> 330.
-        ToCountsCase{0, 1024, 180, -300, {8192, 15018, 0}}));
+        ToCountsCase{0, 1024, 180, -300, {8192, 15018, 0}}),
+    [](const auto &info) {
+        const ToCountsCase &c = info.param;
+        return "Bottom" + std::to_string(c.bottom) + "Top" + std::to_string(c.top) + "Span" + std::to_string(c.span)
+            + "Start" + signedName(c.start);
+    });
 
 TEST(DegreesToCounts, ZeroSpanThrows)
 {
@@ -82,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToDegreesCase{8192, 0, 1024, 0, {180, -269}},
         // Reversed limits read as the mirror of the forward span.
         ToDegreesCase{4096, 0, 0, 1024, {-360, 0}},
-        ToDegreesCase{8192, 12288, 256, 768, {-90, 0}}));
+        ToDegreesCase{8192, 12288, 256, 768, {-90, 0}}),
+    [](const auto &info) {
+        const ToDegreesCase &c = info.param;
+        return "Range" + std::to_string(c.range) + "Shift" + signedName(c.shift) + "Top" + std::to_string(c.top)
+            + "Bottom" + std::to_string(c.bottom);
+    });
 
 TEST(CountsToDegrees, ZeroRangeThrows)
 {

@@ -54,7 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         ModelConstants{SensorModel::Verro4Coil, 20.5078125, 3600, 7200, false, false, 0.004457478006, 3410, -3410,
                        4.56, 1024},
         ModelConstants{SensorModel::Verro8Coil, 0.0, 16384, 16384, false, true, 0.005390625, 16384, 0, 5.52,
-                       1024}));
+                       1024}),
+    [](const auto &info) {
+        switch (info.param.model) {
+        case SensorModel::Verro2Coil:
+            return std::string("Verro2Coil");
+        case SensorModel::NVerro2Coil:
+            return std::string("NVerro2Coil");
+        case SensorModel::Verro4Coil:
+            return std::string("Verro4Coil");
+        case SensorModel::Verro8Coil:
+            break;
+        }
+        return std::string("Verro8Coil");
+    });
 
 TEST(SensorModelFactory, MakesAnObjectOfTheNamedClass)
 {

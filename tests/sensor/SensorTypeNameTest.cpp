@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RowName.h"
 #include "SensorTypeName.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeRow{"", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
         TypeRow{"aab", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
         TypeRow{"AAB ", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
-        TypeRow{"AAZ", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32}));
+        TypeRow{"AAZ", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32}),
+    [](const auto &info) { return rowName(info.param.code); });
 
 TEST(ControlEffects, LaterEffectsWinAndVeeStaysDisabled)
 {
