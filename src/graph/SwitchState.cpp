@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SwitchState.h"
 
-#include <limits>
-
 namespace SwitchState {
 
 namespace {
@@ -27,10 +25,10 @@ Shown inverted(Shown shown)
 // (one turn is added to a negative difference, once).
 qint32 pastPoint(qint32 reading, qint32 point)
 {
-    qint64 difference = qint64(reading) - point;
+    qint32 difference = qint32(quint32(reading) - quint32(point));
     if (difference < 0)
         difference += FullTurn;
-    return qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), difference, std::numeric_limits<qint32>::max()));
+    return difference;
 }
 
 Shown rotary(const SwitchPoll &poll)
