@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ConsoleCommands.h"
 #include "QtSerialPortBackend.h"
+#include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
 #include "TFrmMain.h"
@@ -77,13 +78,15 @@ int runConsole(int argc, char **argv, const CommandLine &commandLine)
     return ConsoleCommands::run(commandLine, in, out, err);
 }
 
-std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine)
+std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine, SimOptions simOptions)
 {
     if (!commandLine.simulate)
         return std::make_unique<QtSerialPortBackend>();
     auto port = std::make_unique<SimulatedPort>();
+    // The type on the command line wins over one in the environment.
     if (!commandLine.simulateType.isEmpty())
-        port->sensor().setType(commandLine.simulateType.toLatin1());
+        simOptions.typeCode = commandLine.simulateType.toLatin1();
+    simOptions.applyTo(*port);
     return port;
 }
 
@@ -98,6 +101,9 @@ int main(int argc, char **argv)
     if (commandLine.simulate && !commandLine.simulateType.isEmpty()
         && !SimSensorType::find(commandLine.simulateType.toLatin1()))
         commandLine.error = QStringLiteral("Unknown sensor type code: %1").arg(commandLine.simulateType);
+    const SimOptions simOptions = commandLine.simulate ? SimOptions::fromEnvironment() : SimOptions();
+    if (commandLine.error.isEmpty())
+        commandLine.error = simOptions.error;
     if (commandLine.isConsoleRun())
         return runConsole(argc, argv, commandLine);
 
@@ -121,7 +127,7 @@ int main(int argc, char **argv)
     QObject::connect(&window, &TFrmMain::portOpened, splash.data(), &TFrmSplash::startTimer);
     bool started = false;
     try {
-        started = window.FormCreate(makePort(commandLine));
+        started = window.FormCreate(makePort(commandLine, simOptions));
     } catch (const std::exception &e) {
         window.prompts().errorReport(QString::fromUtf8(e.what()));
     }

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimOptions.h"
 
-#include "SimSensor.h"
 #include "SimSensorType.h"
+#include "SimulatedPort.h"
+
+#include <QProcess>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,28 @@ bool parseFault(const QString &fault, SimOptions &o)
     return ok;
 }
 
+std::optional<SimActivator::Presence> presenceFromName(const QString &name)
+{
+    if (name == QLatin1String("present"))
+        return SimActivator::Presence::Present;
+    if (name == QLatin1String("weak"))
+        return SimActivator::Presence::Weak;
+    if (name == QLatin1String("absent"))
+        return SimActivator::Presence::Absent;
+    return std::nullopt;
+}
+
+std::optional<SimSensor::CoilFault> coilFaultFromName(const QString &name)
+{
+    if (name == QLatin1String("none"))
+        return SimSensor::CoilFault::None;
+    if (name == QLatin1String("open"))
+        return SimSensor::CoilFault::Open;
+    if (name == QLatin1String("saturated"))
+        return SimSensor::CoilFault::Saturated;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString SimOptions::usage()
@@ -38,7 +65,17 @@ QString SimOptions::usage()
         "  --type CODE          sensor type AAA..AAI (default AAB)\n"
         "  --short-identity     answer \"V\" in the short form\n"
         "  --motion still|sweep activator stands still or sweeps its travel\n"
-        "  --position N         still position in sensor counts\n"
+        "  --position N         still position in sensor counts (linear types: up to\n"
+        "                       half the position span either side, beyond the travel)\n"
+        "  --activator present|weak|absent\n"
+        "                       coil signal 1000, 120 (low strength) or 40 (none seen)\n"
+        "  --temperature C      temperature in whole degrees C, -273..189 (default 22)\n"
+        "  --coil-fault none|open|saturated\n"
+        "                       coil B open (reads 0, baseline 150) or coil A\n"
+        "                       saturated (reads 4095)\n"
+        "  --noise N            standard deviation of the position reading's jitter,\n"
+        "                       in sensor counts (0..8192, default 0)\n"
+        "  --seed S             seed of the jitter (default 1)\n"
         "  --fault F            silent | error | garbage | drop=N | late | unplug-after=MS\n"
         "                       (may be repeated)\n"
         "  --instant            no line-rate pacing or reply latency\n"
@@ -85,6 +122,35 @@ SimOptions SimOptions::parse(const QStringList &arguments)
             if (!ok)
                 return fail(QStringLiteral("--position needs a whole number"));
             o.positionGiven = true;
+        } else if (arg == QLatin1String("--activator")) {
+            const auto presence = presenceFromName(value(v) ? v : QString());
+            if (!presence)
+                return fail(QStringLiteral("--activator needs present, weak or absent"));
+            o.presence = *presence;
+        } else if (arg == QLatin1String("--temperature")) {
+            bool ok = false;
+            if (value(v))
+                o.temperatureC = v.toInt(&ok);
+            if (!ok || o.temperatureC < MinTemperatureC || o.temperatureC > MaxTemperatureC)
+                return fail(QStringLiteral("--temperature needs whole degrees from %1 to %2")
+                                .arg(MinTemperatureC).arg(MaxTemperatureC));
+        } else if (arg == QLatin1String("--coil-fault")) {
+            const auto fault = coilFaultFromName(value(v) ? v : QString());
+            if (!fault)
+                return fail(QStringLiteral("--coil-fault needs none, open or saturated"));
+            o.coilFault = *fault;
+        } else if (arg == QLatin1String("--noise")) {
+            bool ok = false;
+            if (value(v))
+                o.noise = v.toDouble(&ok);
+            if (!ok || !std::isfinite(o.noise) || o.noise < 0.0 || o.noise > SimNoise::MaxSigma)
+                return fail(QStringLiteral("--noise needs counts from 0 to %1").arg(SimNoise::MaxSigma));
+        } else if (arg == QLatin1String("--seed")) {
+            bool ok = false;
+            if (value(v))
+                o.seed = v.toULongLong(&ok);
+            if (!ok)
+                return fail(QStringLiteral("--seed needs a whole number from 0 up"));
         } else if (arg == QLatin1String("--fault")) {
             if (!value(v) || !parseFault(v, o))
                 return fail(QStringLiteral("unknown fault \"%1\"").arg(v));
@@ -103,6 +169,11 @@ void SimOptions::applyTo(SimSensor &sensor) const
     activator.setMotion(sweep ? SimActivator::Motion::Sweep : SimActivator::Motion::Still);
     if (positionGiven)
         activator.setPosition(position);
+    activator.setPresence(presence);
+    sensor.setTemperatureC(temperatureC);
+    sensor.setCoilFault(coilFault);
+    sensor.noise().setSigma(noise);
+    sensor.noise().setSeed(seed);
     SimFaults &f = sensor.faults();
     f.silent = silent;
     f.errorReply = errorReply;
@@ -110,4 +181,21 @@ void SimOptions::applyTo(SimSensor &sensor) const
     f.dropEveryNth = dropEveryNth;
     f.extraLatencyMs = late ? LateLatencyMs : 0;
     f.unplugAfterMs = unplugAfterMs;
+}
+
+void SimOptions::applyTo(SimulatedPort &port) const
+{
+    applyTo(port.sensor());
+    port.setTiming(instant ? SimulatedPort::Timing::Instant : SimulatedPort::Timing::Paced);
+}
+
+SimOptions SimOptions::fromEnvironment()
+{
+    const QString name = QString::fromLatin1(EnvironmentVariable);
+    SimOptions o = parse(QProcess::splitCommand(qEnvironmentVariable(EnvironmentVariable)));
+    if (!o.error.isEmpty())
+        o.error = QStringLiteral("%1: %2").arg(name, o.error);
+    else if (o.help)
+        o.error = QStringLiteral("%1 takes these options of verrolink-sim:\n%2").arg(name, usage());
+    return o;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SimSensor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-class SimSensor;
+class SimulatedPort;
 
 /// The command line of verrolink-sim, parsed without an application object.
 struct SimOptions {
@@ -20,6 +22,12 @@ struct SimOptions {
     int dropEveryNth = 0;
     bool late = false;
     qint64 unplugAfterMs = -1;
+    int temperatureC = 22;
+    SimSensor::CoilFault coilFault = SimSensor::CoilFault::None;
+    SimActivator::Presence presence = SimActivator::Presence::Present;
+    /// Standard deviation of the position reading's jitter, in sensor counts.
+    double noise = 0.0;
+    quint64 seed = SimNoise::DefaultSeed;
     bool instant = false;
     bool log = false;
     bool help = false;
@@ -28,9 +36,21 @@ struct SimOptions {
 
     /// Arguments without the program name.
     static SimOptions parse(const QStringList &arguments);
+    /// The same options for the in-process simulator, read from the
+    /// environment variable (split like a shell command line; unset or
+    /// empty: the defaults). --help there is refused with the usage.
+    static SimOptions fromEnvironment();
     static QString usage();
-    /// Gives the sensor the type, identity form, motion and faults asked for.
+    /// Gives the sensor the type, identity form, activator, readings and faults asked for.
     void applyTo(SimSensor &sensor) const;
+    /// The same for the sensor behind an in-process port, and its timing.
+    void applyTo(SimulatedPort &port) const;
+
+    static constexpr char EnvironmentVariable[] = "VERROLINK_SIM_OPTIONS";
+    /// The temperatures whose code fits the reply: from absolute zero to
+    /// where the code reaches 0.
+    static constexpr int MinTemperatureC = -273;
+    static constexpr int MaxTemperatureC = 189;
 
     /// Extra reply latency of the "late" fault: past the link's 2000 ms time-out.
     static constexpr int LateLatencyMs = 2500;

@@ -11,6 +11,10 @@ namespace {
 constexpr int TurnCounts = 16384;
 constexpr int MaxCommandLength = 64;
 constexpr int MaxSensorIdLength = 32;
+/// The reply's first field is 16 bits wide.
+constexpr int MaxReportedPosition = 32767;
+/// A coil sum at or below this gives no position.
+constexpr int MinPositionSignal = 100;
 
 std::optional<unsigned> parseHex(QByteArrayView digits)
 {
@@ -59,6 +63,7 @@ bool SimSensor::setType(const QByteArray &typeCode)
     m_identity = type->identity;
     m_config = type->factoryConfig;
     m_activator.setTravel(type->travelLow, type->travelHigh, type->isRotary());
+    m_activator.setReach(type->reachLow, type->reachHigh);
     m_activator.setPosition(type->isRotary() ? TurnCounts / 4 : (type->travelLow + type->travelHigh) / 2);
     m_calibrationMode = false;
     m_switchClosed = (m_config.modeByte & 0x40) != 0;
@@ -155,15 +160,56 @@ bool SimSensor::applyPiggy(const QByteArray &command)
     return false;
 }
 
-SimSensor::Coils SimSensor::coilsAt(qint64 nowMs) const
+SimSensor::Reading SimSensor::readingAt(qint64 nowMs) const
+{
+    Reading reading;
+    int p = m_activator.positionAt(nowMs) + m_noise.offsetAt(nowMs);
+    if (m_type.isRotary())
+        p = wrapTurn(p);
+    else if (m_type.kind == SimSensorType::Kind::Proximity)
+        p = std::max(p, 0);
+    else
+        p = std::clamp(p, -MaxReportedPosition, MaxReportedPosition);
+    reading.position = p;
+    reading.coils = healthyCoils(p);
+    if (m_coilFault != CoilFault::None)
+        breakCoil(reading.coils);
+
+    // The sensor works its position out of the coils it reads, so a broken
+    // coil shows in "P" and the data line as well as in "D".
+    if (m_type.kind == SimSensorType::Kind::Proximity) {
+        reading.position = reading.coils.a;
+    } else if (m_coilFault != CoilFault::None && m_type.isTwoCoil() && !m_type.isRotary()) {
+        if (const auto fromCoils = positionFromCoils(reading.coils))
+            reading.position = *fromCoils;
+    }
+    return reading;
+}
+
+int SimSensor::signalSum() const
+{
+    switch (m_activator.presence()) {
+    case SimActivator::Presence::Present:
+        return ActivatorSignal;
+    case SimActivator::Presence::Weak:
+        return WeakActivatorSignal;
+    case SimActivator::Presence::Absent:
+        break;
+    }
+    return NoActivatorSignal;
+}
+
+SimSensor::Coils SimSensor::healthyCoils(int p) const
 {
     Coils coils;
-    const int signal = m_activator.isPresent() ? ActivatorSignal : NoActivatorSignal;
+    const int signal = signalSum();
     const int total = signal + coils.baseline;
-    const int p = positionAt(nowMs);
     if (m_type.kind == SimSensorType::Kind::Proximity) {
-        coils.a = std::clamp(p, 0, total);
-        coils.b = total - coils.a;
+        // The reading is the near coil; with the activator there the far
+        // coil only makes up what the near one does not see.
+        coils.a = m_activator.presence() == SimActivator::Presence::Present ? std::min(p, 0xFFFF)
+                                                                             : std::clamp(p, 0, total);
+        coils.b = std::max(total - coils.a, 0);
         return coils;
     }
     if (!m_type.isTwoCoil()) {
@@ -179,10 +225,37 @@ SimSensor::Coils SimSensor::coilsAt(qint64 nowMs) const
     return coils;
 }
 
+void SimSensor::breakCoil(Coils &coils) const
+{
+    switch (m_coilFault) {
+    case CoilFault::Open:
+        coils.b = 0;
+        coils.baseline = OpenCoilBaseline;
+        break;
+    case CoilFault::Saturated:
+        coils.a = SaturatedCoil;
+        break;
+    case CoilFault::None:
+        break;
+    }
+}
+
+std::optional<int> SimSensor::positionFromCoils(const Coils &coils) const
+{
+    const int sum = coils.a + coils.b - coils.baseline;
+    if (sum <= MinPositionSignal)
+        return std::nullopt;
+    // Single precision, as the readers of the reply work it out.
+    const int d = (coils.a - coils.b) + (int(m_config.systemOffset) - m_type.nominalSystemOffset);
+    const float q = float(d) / float(sum);
+    const float scaled = q * 8192.0f;
+    return std::clamp(int(scaled), -MaxReportedPosition, MaxReportedPosition);
+}
+
 int SimSensor::temperatureCode() const
 {
     // The inverse of the health page's (534 - code) × 0.355 degrees.
-    return 534 - int(std::lround(m_temperatureC / 0.355));
+    return std::clamp(534 - int(std::lround(m_temperatureC / 0.355)), 0, 0xFFFF);
 }
 
 int SimSensor::serialOutputAt(qint64 nowMs) const
@@ -271,8 +344,9 @@ QByteArray SimSensor::identityLine() const
 
 QByteArray SimSensor::liveReadingLine(qint64 nowMs) const
 {
-    const Coils coils = coilsAt(nowMs);
-    return hex4(positionAt(nowMs)) + ',' + hex4(coils.a) + ',' + hex4(coils.b) + ','
+    const Reading reading = readingAt(nowMs);
+    const Coils &coils = reading.coils;
+    return hex4(reading.position) + ',' + hex4(coils.a) + ',' + hex4(coils.b) + ','
            + hex4(coils.baseline) + ',' + hex4(temperatureCode());
 }
 

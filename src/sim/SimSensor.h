@@ -5,15 +5,21 @@
 #include "SimConfig.h"
 #include "SimFaults.h"
 #include "SimIdentity.h"
+#include "SimNoise.h"
 #include "SimSensorType.h"
 
 #include <QByteArray>
+
+#include <optional>
 
 /// The simulated sensor: its identity, stored configuration, activator and
 /// faults, and its replies to the command lines it receives. Plain code with
 /// no event loop: the caller passes the time of each command.
 ///
-/// Model. The activator's position p (sensor counts) drives every reading:
+/// Model. Every reply of one measurement cycle follows from one reading:
+/// the activator's position plus the cycle's noise (sensor counts), the coil
+/// amplitudes made from it, and, when a coil is faulted, the position the
+/// sensor works out of those coils. That reading's position p drives:
 /// - "D": p (16-bit two's complement), then the two coil amplitudes, chosen
 ///   so that ((A - B) + (SystemOffset - nominal)) / (A + B - baseline) × 8192
 ///   gives p back, the baseline and a temperature code;
@@ -26,15 +32,31 @@
 class SimSensor
 {
 public:
-    /// Coil signal sum with the activator in place, and without it.
+    /// Coil signal sum (A + B - baseline) with the activator in place, with
+    /// a weak one (just above the 100 below which no activator is seen), and
+    /// without it.
     static constexpr int ActivatorSignal = 1000;
+    static constexpr int WeakActivatorSignal = 120;
     static constexpr int NoActivatorSignal = 40;
     static constexpr int CoilBaseline = 300;
+    /// An open coil reads nothing, and the baseline, which both coils feed, drops.
+    static constexpr int OpenCoilBaseline = 150;
+    /// A saturated coil reads the converter's full scale.
+    static constexpr int SaturatedCoil = 4095;
+
+    /// A broken coil: coil B open, or coil A saturated.
+    enum class CoilFault { None, Open, Saturated };
 
     struct Coils {
         int a = 0;
         int b = 0;
         int baseline = CoilBaseline;
+    };
+
+    /// What the sensor reads in one measurement cycle.
+    struct Reading {
+        int position = 0;
+        Coils coils;
     };
 
     explicit SimSensor(const QByteArray &typeCode = QByteArrayLiteral("AAB"));
@@ -57,6 +79,11 @@ public:
     bool shortIdentity() const { return m_shortIdentity; }
     void setTemperatureC(int degrees) { m_temperatureC = degrees; }
     int temperatureC() const { return m_temperatureC; }
+    void setCoilFault(CoilFault fault) { m_coilFault = fault; }
+    CoilFault coilFault() const { return m_coilFault; }
+    /// Jitter of the position reading.
+    SimNoise &noise() { return m_noise; }
+    const SimNoise &noise() const { return m_noise; }
     /// The error the calibration jig sees at the default factor 32.
     void setCalibrationError(int error) { m_calibrationError = error; }
     int calibrationError() const { return m_calibrationError; }
@@ -71,8 +98,16 @@ public:
     static QByteArray errorReply() { return QByteArrayLiteral("\rWhat?\r"); }
 
     // The model, for tests and the replies below.
-    int positionAt(qint64 nowMs) const { return m_activator.positionAt(nowMs); }
-    Coils coilsAt(qint64 nowMs) const;
+    Reading readingAt(qint64 nowMs) const;
+    /// The position the sensor reports: noise and coil faults included.
+    int positionAt(qint64 nowMs) const { return readingAt(nowMs).position; }
+    Coils coilsAt(qint64 nowMs) const { return readingAt(nowMs).coils; }
+    /// A + B - baseline of healthy coils, by how much activator they see.
+    int signalSum() const;
+    /// The two-coil position arithmetic applied to coil readings; nullopt
+    /// when the signal is too small to give a position.
+    std::optional<int> positionFromCoils(const Coils &coils) const;
+    /// The code for the set temperature, held within the four hex digits.
     int temperatureCode() const;
     int serialOutputAt(qint64 nowMs) const;
     /// Analogue or PWM output in the type's output counts.
@@ -93,12 +128,16 @@ private:
     QByteArray reply(const QByteArray &command, qint64 nowMs);
     bool applyCal(const QByteArray &command);
     bool applyPiggy(const QByteArray &command);
+    Coils healthyCoils(int position) const;
+    void breakCoil(Coils &coils) const;
 
     SimSensorType m_type;
     SimIdentity m_identity;
     SimConfig m_config;
     SimActivator m_activator;
     SimFaults m_faults;
+    SimNoise m_noise;
+    CoilFault m_coilFault = CoilFault::None;
     bool m_shortIdentity = false;
     int m_temperatureC = 22;
     int m_calibrationError = 5;

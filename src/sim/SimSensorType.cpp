@@ -58,6 +58,8 @@ SimSensorType linear(const char *code, const char *firmware, const char *coils, 
     t.outputCountSpan = outputSpan;
     t.travelLow = -travel;
     t.travelHigh = travel;
+    t.reachLow = -span / 2;
+    t.reachHigh = span / 2;
     t.factoryConfig = linearConfig(quint8(nominal), range, outputSpan);
     return t;
 }
@@ -76,6 +78,8 @@ SimSensorType rotary(const char *code, bool reversed)
     t.outputCountSpan = 1024;
     t.travelLow = 0;
     t.travelHigh = 16383;
+    t.reachLow = t.travelLow;
+    t.reachHigh = t.travelHigh;
     t.factoryConfig = rotaryConfig();
     if (reversed) {
         // Mirrored readings: the same switching angles seen from the other side.
@@ -92,6 +96,8 @@ SimSensorType proximity()
     // The reading is the near coil's amplitude: larger the closer the activator.
     t.travelLow = 100;
     t.travelHigh = 1500;
+    t.reachLow = t.travelLow;
+    t.reachHigh = t.travelHigh;
     t.factoryConfig.setParam(SimConfig::HighProximityLevel, 900);
     t.factoryConfig.setParam(SimConfig::LowProximityLevel, 700);
     return t;

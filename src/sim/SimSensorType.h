@@ -28,6 +28,10 @@ struct SimSensorType {
     /// The activator's travel on this type, in position counts.
     int travelLow = -7000;
     int travelHigh = 7000;
+    /// How far a still activator can be placed: on linear types the whole
+    /// position span, beyond the activator window the pages accept.
+    int reachLow = -7000;
+    int reachHigh = 7000;
     SimConfig factoryConfig;
 
     bool isRotary() const { return kind == Kind::Rotary; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -72,8 +73,10 @@ TEST(SimActivator, RotarySweepWrapsAtTheEndOfTheTurn)
 }
 
 struct CoilCase {
+    const char *label;
     int position;
     int systemOffset;
+    SimActivator::Presence presence = SimActivator::Presence::Present;
 };
 
 class SimCoilModel : public ::testing::TestWithParam<CoilCase> {};
@@ -83,19 +86,118 @@ TEST_P(SimCoilModel, CoilReadingsGiveThePositionBack)
     const CoilCase &c = GetParam();
     SimSensor sensor("AAB");
     sensor.config().systemOffset = quint8(c.systemOffset);
+    sensor.activator().setPresence(c.presence);
     sensor.activator().setPosition(c.position);
     const LiveFields f = parseLive(sensor.handleLine("D", 0));
+    const int signal = f.a + f.b - f.baseline;
     EXPECT_EQ(f.raw, c.position);
-    EXPECT_NEAR(positionFromCoils(f, c.systemOffset, sensor.type().nominalSystemOffset), c.position, 10);
-    EXPECT_GT(f.a + f.b - f.baseline, 100) << "an activator in place is a strong signal";
+    EXPECT_EQ(signal, sensor.signalSum());
+    // Whole coil counts: the position comes back to within one coil count's worth.
+    EXPECT_NEAR(positionFromCoils(f, c.systemOffset, sensor.type().nominalSystemOffset), c.position,
+                8192.0 / signal + 1.0);
+    EXPECT_GT(signal, 100) << "an activator in place is seen";
     EXPECT_LE(f.a, 1750);
     EXPECT_LE(f.b, 1750);
     EXPECT_GE(f.baseline, 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(AcrossTheTravel, SimCoilModel, ::testing::Values(
-    CoilCase{0, 128}, CoilCase{4096, 128}, CoilCase{-4096, 128}, CoilCase{7000, 128},
-    CoilCase{-7000, 128}, CoilCase{1234, 32}, CoilCase{-2500, 200}));
+    CoilCase{"Centre", 0, 128}, CoilCase{"Quarter", 4096, 128}, CoilCase{"MinusQuarter", -4096, 128},
+    CoilCase{"TravelEnd", 7000, 128}, CoilCase{"OtherTravelEnd", -7000, 128},
+    CoilCase{"BeyondTheWindow", 8500, 128}, CoilCase{"SpanEnd", -9000, 128},
+    CoilCase{"LowFactor", 1234, 32}, CoilCase{"HighFactor", -2500, 200},
+    CoilCase{"WeakCentre", 0, 128, SimActivator::Presence::Weak},
+    CoilCase{"WeakTravelEnd", 7000, 128, SimActivator::Presence::Weak},
+    CoilCase{"WeakHighFactor", -3000, 200, SimActivator::Presence::Weak}),
+    [](const ::testing::TestParamInfo<CoilCase> &info) { return std::string(info.param.label); });
+
+TEST(SimActivator, StillPositionReachesBeyondTheTravelButTheSweepDoesNot)
+{
+    SimSensor sensor("AAB"); // travel ±7000, position span 18000
+    sensor.activator().setPosition(8800);
+    EXPECT_EQ(sensor.positionAt(0), 8800);
+    sensor.activator().setPosition(-12000);
+    EXPECT_EQ(sensor.positionAt(0), -9000);
+    SimSensor fourCoil("AAC"); // travel ±3000, span 7200
+    fourCoil.activator().setPosition(3500);
+    EXPECT_EQ(fourCoil.positionAt(0), 3500);
+    fourCoil.activator().setPosition(4000);
+    EXPECT_EQ(fourCoil.positionAt(0), 3600);
+}
+
+/// Options under which "D", "P" and the data line of one moment must tell the same position.
+struct ConsistencyCase {
+    const char *label;
+    const char *type;
+    int position;
+    double noise;
+    SimSensor::CoilFault fault;
+    SimActivator::Presence presence;
+    /// The coils are whole counts, so the position they give can differ by this much.
+    int coilTolerance;
+};
+
+class SimReplyConsistency : public ::testing::TestWithParam<ConsistencyCase> {};
+
+TEST_P(SimReplyConsistency, RepliesOfOneMomentTellOnePosition)
+{
+    const ConsistencyCase &c = GetParam();
+    SimSensor sensor(c.type);
+    sensor.activator().setPosition(c.position);
+    sensor.activator().setPresence(c.presence);
+    sensor.noise().setSigma(c.noise);
+    sensor.setCoilFault(c.fault);
+    int distinct = 0;
+    int previous = 0;
+    for (qint64 t = 0; t < 3000; t += 37) {
+        const LiveFields f = parseLive(sensor.handleLine("D", t));
+        const QByteArray p = sensor.handleLine("P", t);
+        ASSERT_TRUE(p.endsWith('\r'));
+        const int switchReading = qint16(p.chopped(1).toUInt(nullptr, 16));
+        EXPECT_EQ(switchReading, f.raw) << "t=" << t;
+        if (sensor.type().isTwoCoil() && sensor.type().kind == SimSensorType::Kind::Linear) {
+            EXPECT_NEAR(positionFromCoils(f, sensor.config().systemOffset, sensor.type().nominalSystemOffset), f.raw,
+                        c.coilTolerance) << "t=" << t;
+        }
+        // The data line is what a clean sensor standing at that position sends.
+        SimSensor clean(c.type);
+        clean.activator().setReach(-32767, 32767);
+        clean.activator().setPosition(f.raw);
+        clean.activator().setPresence(c.presence);
+        EXPECT_EQ(sensor.handleLine("", t), clean.handleLine("", t)) << "t=" << t;
+        distinct += f.raw != previous;
+        previous = f.raw;
+    }
+    if (c.noise > 0)
+        EXPECT_GT(distinct, 40) << "the noise moves the reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SimReplyConsistency, ::testing::Values(
+    ConsistencyCase{"Noisy", "AAB", 1500, 60.0, SimSensor::CoilFault::None, SimActivator::Presence::Present, 9},
+    ConsistencyCase{"NoisyWeak", "AAB", -2000, 60.0, SimSensor::CoilFault::None, SimActivator::Presence::Weak, 70},
+    ConsistencyCase{"NoisyOpenCoil", "AAB", 500, 60.0, SimSensor::CoilFault::Open, SimActivator::Presence::Present, 0},
+    ConsistencyCase{"SaturatedCoil", "AAA", -3000, 0.0, SimSensor::CoilFault::Saturated, SimActivator::Presence::Present, 0},
+    ConsistencyCase{"NoisySaturatedCoil", "AAB", 3000, 60.0, SimSensor::CoilFault::Saturated, SimActivator::Presence::Present, 0},
+    ConsistencyCase{"NoisyFourCoil", "AAC", 1000, 60.0, SimSensor::CoilFault::None, SimActivator::Presence::Present, 0},
+    ConsistencyCase{"NoisyRotary", "AAD", 50, 60.0, SimSensor::CoilFault::None, SimActivator::Presence::Present, 0},
+    ConsistencyCase{"NoisyProximity", "AAF", 800, 60.0, SimSensor::CoilFault::None, SimActivator::Presence::Present, 0}),
+    [](const ::testing::TestParamInfo<ConsistencyCase> &info) { return std::string(info.param.label); });
+
+TEST(SimModel, FaultedCoilsLeaveTheWindowOrTheRange)
+{
+    // An open coil: B reads nothing, the baseline drops; the sensor's own
+    // arithmetic then puts the activator past the end of the coils.
+    SimSensor open("AAB");
+    open.setCoilFault(SimSensor::CoilFault::Open);
+    const LiveFields o = parseLive(open.handleLine("D", 0));
+    EXPECT_EQ(o.b, 0);
+    EXPECT_EQ(o.baseline, SimSensor::OpenCoilBaseline);
+    EXPECT_GT(o.raw, 8192);
+    // A saturated coil reads full scale.
+    SimSensor saturated("AAB");
+    saturated.setCoilFault(SimSensor::CoilFault::Saturated);
+    EXPECT_EQ(parseLive(saturated.handleLine("D", 0)).a, SimSensor::SaturatedCoil);
+}
 
 TEST(SimModel, NoActivatorGivesWeakSignalAndDropoutOutput)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimOptions.h"
 #include "SimSensor.h"
+#include "SimulatedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,101 @@ TEST(SimOptions, AcceptedCommandLinesConfigureTheSensor)
     EXPECT_TRUE(SimOptions::parse(args("--help")).help);
 }
 
+TEST(SimOptions, ReadingOptionsReachTheSensor)
+{
+    const SimOptions o = SimOptions::parse(args(
+        "--type AAI --temperature -35 --coil-fault saturated --activator weak --noise 12.5 --seed 77 --position 8200"));
+    ASSERT_TRUE(o.error.isEmpty()) << qPrintable(o.error);
+    SimSensor sensor;
+    o.applyTo(sensor);
+    EXPECT_EQ(sensor.temperatureC(), -35);
+    EXPECT_EQ(sensor.coilFault(), SimSensor::CoilFault::Saturated);
+    EXPECT_EQ(sensor.activator().presence(), SimActivator::Presence::Weak);
+    EXPECT_EQ(sensor.noise().sigma(), 12.5);
+    EXPECT_EQ(sensor.noise().seed(), 77u);
+    EXPECT_EQ(sensor.activator().positionAt(0), 8200) << "beyond the travel, within the span";
+
+    // The defaults leave a healthy, quiet sensor at room temperature.
+    SimSensor fresh;
+    SimOptions().applyTo(fresh);
+    EXPECT_EQ(fresh.temperatureC(), 22);
+    EXPECT_EQ(fresh.coilFault(), SimSensor::CoilFault::None);
+    EXPECT_EQ(fresh.activator().presence(), SimActivator::Presence::Present);
+    EXPECT_EQ(fresh.noise().sigma(), 0.0);
+    for (const char *line : {"--coil-fault open", "--coil-fault none", "--activator absent", "--activator present",
+                             "--temperature 189", "--temperature -273", "--noise 0", "--noise 8192", "--seed 0"})
+        EXPECT_TRUE(SimOptions::parse(args(line)).error.isEmpty()) << line;
+}
+
+/// Sets the environment variable for one test and puts back what was there.
+class SimOptionsEnvironment : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_had = qEnvironmentVariableIsSet(SimOptions::EnvironmentVariable);
+        m_saved = qgetenv(SimOptions::EnvironmentVariable);
+    }
+    void TearDown() override
+    {
+        if (m_had)
+            qputenv(SimOptions::EnvironmentVariable, m_saved);
+        else
+            qunsetenv(SimOptions::EnvironmentVariable);
+    }
+    static void set(const char *value) { qputenv(SimOptions::EnvironmentVariable, value); }
+
+private:
+    bool m_had = false;
+    QByteArray m_saved;
+};
+
+TEST_F(SimOptionsEnvironment, InProcessPortTakesTheSameOptions)
+{
+    set("--type AAA  --noise 20 --coil-fault open --instant \"--position\" 300");
+    const SimOptions o = SimOptions::fromEnvironment();
+    ASSERT_TRUE(o.error.isEmpty()) << qPrintable(o.error);
+    SimulatedPort port;
+    o.applyTo(port);
+    EXPECT_EQ(port.sensor().identity().typeCode, QByteArray("AAA"));
+    EXPECT_EQ(port.sensor().noise().sigma(), 20.0);
+    EXPECT_EQ(port.sensor().coilFault(), SimSensor::CoilFault::Open);
+    EXPECT_EQ(port.sensor().activator().stillPosition(), 300);
+    EXPECT_EQ(port.timing(), SimulatedPort::Timing::Instant);
+}
+
+TEST_F(SimOptionsEnvironment, UnsetOrEmptyMeansTheDefaults)
+{
+    qunsetenv(SimOptions::EnvironmentVariable);
+    EXPECT_TRUE(SimOptions::fromEnvironment().error.isEmpty());
+    set("   ");
+    const SimOptions o = SimOptions::fromEnvironment();
+    EXPECT_TRUE(o.error.isEmpty());
+    SimulatedPort port;
+    o.applyTo(port);
+    EXPECT_EQ(port.timing(), SimulatedPort::Timing::Paced);
+    EXPECT_EQ(port.sensor().identity().typeCode, QByteArray("AAB"));
+}
+
+TEST_F(SimOptionsEnvironment, BadOptionsAndHelpAreRefusedByName)
+{
+    set("--noise lots");
+    const QString error = SimOptions::fromEnvironment().error;
+    EXPECT_TRUE(error.startsWith(QLatin1String("VERROLINK_SIM_OPTIONS: --noise"))) << qPrintable(error);
+    set("--help");
+    const QString help = SimOptions::fromEnvironment().error;
+    EXPECT_TRUE(help.startsWith(QLatin1String("VERROLINK_SIM_OPTIONS"))) << qPrintable(help);
+    EXPECT_TRUE(help.contains(QLatin1String("--coil-fault"))) << "the usage is shown";
+}
+
 TEST(SimOptions, BadCommandLinesAreRefused)
 {
     const char *const refused[] = {
         "--type", "--type ZZZ", "--motion fly", "--position", "--position ten", "--fault",
         "--fault drop=0", "--fault drop=x", "--fault unplug-after=-5", "--fault melt", "--verbose",
+        "--temperature", "--temperature warm", "--temperature 21.5", "--temperature 190", "--temperature -274",
+        "--coil-fault", "--coil-fault shorted", "--activator", "--activator gone",
+        "--noise", "--noise -1", "--noise 9000", "--noise nan", "--noise inf", "--seed", "--seed -3", "--seed x",
     };
     for (const char *line : refused)
         EXPECT_FALSE(SimOptions::parse(args(line)).error.isEmpty()) << line;
