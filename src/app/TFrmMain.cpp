@@ -2,6 +2,7 @@
 #include "TFrmMain.h"
 
 #include "AutoSetupPage.h"
+#include "CommandReplies.h"
 #include "CompactTabStyle.h"
 #include "ConfigurationControls.h"
 #include "ConfigurationWiring.h"
@@ -61,6 +62,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_detection = new DetectionServices(*this);
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
+    m_commandReplies = new CommandReplies(m_session, *m_terminalPage, *m_productionPage, m_terminalLog, this);
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},
@@ -80,6 +82,7 @@ TFrmMain::~TFrmMain()
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
     delete m_pageSwitcher;
+    delete m_commandReplies;
     delete m_configuration;
     delete m_detection;
     delete takeCentralWidget();
@@ -239,6 +242,9 @@ void TFrmMain::FormClose()
     m_link.flags().WatchdogProbe = false;
     // Running loops see their flags within this grace period and end.
     m_link.delay(CloseGraceMs);
+    // The log is complete on the disk already; closing it is tidiness.
+    m_flags.Logging = false;
+    m_terminalLog.close();
     if (!m_flags.PortChanging && m_link.hasPort()) {
         try {
             settings().writePort(m_link.port().portNumber());

@@ -8,6 +8,7 @@
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionFlags.h"
+#include "TerminalLog.h"
 #include "WaitCursor.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class AutoSetupPage;
+class CommandReplies;
 class ConfigurationControls;
 class DetectionServices;
 class GraphPage;
@@ -92,6 +94,9 @@ public:
     DetectionServices &detection() const { return *m_detection; }
     ConfigurationControls &configuration() const { return *m_configuration; }
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
+    CommandReplies &commandReplies() const { return *m_commandReplies; }
+    /// The terminal's log file, open while logging.
+    TerminalLog &terminalLog() { return m_terminalLog; }
 
     Session &session() { return m_session; }
     SensorLink &link() { return m_link; }
@@ -130,12 +135,14 @@ private:
     MessageBoxPrompts m_prompts;
     WaitCursor m_busy;
     Session m_session{m_link, m_state, m_flags, m_prompts, m_busy};
+    TerminalLog m_terminalLog;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<MarkerPictures> m_pictures;
     DetectionServices *m_detection = nullptr;
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
+    CommandReplies *m_commandReplies = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;

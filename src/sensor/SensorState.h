@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Sensor.h"
+#include "LiveReading.h"
 #include "SensorConfig.h"
 #include "SensorIdentity.h"
 #include "SensorModel.h"
@@ -23,6 +24,17 @@ struct SensorState {
     /// that no handler ever meets an empty one: start-up detection can end
     /// with a port error before it has identified anything.
     std::unique_ptr<Sensor> CurrentSensor = makeSensor(SensorModel::Verro2Coil);
+
+    /// The last live reading (the answer to "D").
+    LiveReading Live;
+    /// The last switch reading (the answer to "P"), and the same as the
+    /// switch sees it on a reversed rotary sensor.
+    qint32 SwitchReading = 0;
+    qint32 OrientedSwitchReading = 0;
+    /// The value of the last data line of the graph stream.
+    qint32 DataValue = 0;
+    /// The first five characters of the last calibration data packet.
+    QString CalText;
 
     /// Installation settings read at start-up.
     qint32 ConfigOffset = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <string>
 
@@ -297,7 +299,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimSwitchModel, ::testing::Values(
     SwitchCase{"AAA", 600, 400, true, 300, false}, SwitchCase{"AAA", 600, 400, true, 700, true},
     SwitchCase{"AAA", 600, -600, false, 900, true}, SwitchCase{"AAA", 600, -600, false, -900, false},
     SwitchCase{"AAD", 1000, 9000, false, 9100, true}, SwitchCase{"AAD", 1000, 9000, false, 1500, false},
-    SwitchCase{"AAD", 1000, 9000, true, 1500, true}));
+    SwitchCase{"AAD", 1000, 9000, true, 1500, true}),
+    [](const auto &info) {
+        const SwitchCase &c = info.param;
+        return std::string(c.type) + "High" + std::to_string(c.high) + "Low" + (c.low < 0 ? "Minus" : "")
+            + std::to_string(std::abs(c.low)) + (c.reverseSwitch ? "Reversed" : "") + "At"
+            + (c.position < 0 ? "Minus" : "") + std::to_string(std::abs(c.position));
+    });
 
 TEST(SimSwitchModelHold, StateHoldsBetweenThePoints)
 {

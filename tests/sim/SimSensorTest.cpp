@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RowName.h"
 #include "SimSensor.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(AllLetters, SimSensorWrites, ::testing::Values(
     WriteCase{"CalT03FF", 25, "03FF"}, WriteCase{"CalB0001", 30, "0001"},
     WriteCase{"CalA00A0", 35, "00A0"}, WriteCase{"CalD0200", 40, "0200"},
     WriteCase{"CalH1000", 45, "1000"}, WriteCase{"CalL0C00", 50, "0C00"},
-    WriteCase{"Piggy#1B04", 0, "1B04"}));
+    WriteCase{"Piggy#1B04", 0, "1B04"}),
+    [](const auto &info) { return rowName(info.param.command); });
 
 TEST(SimSensorWritesMisc, LowerCaseHexDigitsAreStoredUpperCase)
 {

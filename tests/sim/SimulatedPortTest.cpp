@@ -98,7 +98,10 @@ TEST_P(SimulatedPortTest, ClosingDiscardsRepliesInFlight)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTimings, SimulatedPortTest,
-                         ::testing::Values(SimulatedPort::Timing::Paced, SimulatedPort::Timing::Instant));
+                         ::testing::Values(SimulatedPort::Timing::Paced, SimulatedPort::Timing::Instant),
+                         [](const auto &info) {
+                             return std::string(info.param == SimulatedPort::Timing::Paced ? "Paced" : "Instant");
+                         });
 
 TEST(SimulatedPortBuffer, FreeRoomCountsQueuedBytesAndFullBufferThrows)
 {
@@ -222,7 +225,20 @@ INSTANTIATE_TEST_SUITE_P(States, SimulatedPortProbe, ::testing::Values(
     PortCase{SimulatedPort::PortState::Absent, false, false, "COM3 does not exist"},
     PortCase{SimulatedPort::PortState::Busy, true, false, "COM3 is in use"},
     PortCase{SimulatedPort::PortState::Empty, true, true, ""},
-    PortCase{SimulatedPort::PortState::WithSensor, true, true, ""}));
+    PortCase{SimulatedPort::PortState::WithSensor, true, true, ""}),
+    [](const auto &info) {
+        switch (info.param.state) {
+        case SimulatedPort::PortState::Absent:
+            return std::string("Absent");
+        case SimulatedPort::PortState::Busy:
+            return std::string("Busy");
+        case SimulatedPort::PortState::Empty:
+            return std::string("Empty");
+        case SimulatedPort::PortState::WithSensor:
+            break;
+        }
+        return std::string("WithSensor");
+    });
 
 TEST(SimulatedPortProbeDefaults, OnlyPortOneExistsAndAnEmptyPortNeverAnswers)
 {
