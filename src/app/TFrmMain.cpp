@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TFrmMain.h"
 
+#include "AutoSetupHandlers.h"
 #include "AutoSetupPage.h"
 #include "CommandReplies.h"
 #include "CompactTabStyle.h"
@@ -66,7 +67,9 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},
-                                      this);
+                                      *m_commandReplies, this);
+    m_autoSetupHandlers = new AutoSetupHandlers(m_session, *m_autoSetupPage, m_pageSwitcher->autoSetupPoller(),
+                                                m_configuration->writer(), m_detection->detector(), this);
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -81,6 +84,7 @@ TFrmMain::~TFrmMain()
 {
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
+    delete m_autoSetupHandlers;
     delete m_pageSwitcher;
     delete m_commandReplies;
     delete m_configuration;

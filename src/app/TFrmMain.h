@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 
+class AutoSetupHandlers;
 class AutoSetupPage;
 class CommandReplies;
 class ConfigurationControls;
@@ -95,6 +96,7 @@ public:
     ConfigurationControls &configuration() const { return *m_configuration; }
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
     CommandReplies &commandReplies() const { return *m_commandReplies; }
+    AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
 
@@ -143,6 +145,7 @@ private:
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
     CommandReplies *m_commandReplies = nullptr;
+    AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;

@@ -91,6 +91,17 @@ void SensorLink::delay(int ms)
     waitUntil([this] { return m_flags.DelayElapsed; });
 }
 
+void SensorLink::idle(int ms)
+{
+    bool elapsed = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, [&elapsed] { elapsed = true; });
+    timer.start(ms);
+    waitUntil([&elapsed] { return elapsed; });
+}
+
 void SensorLink::awaitPacket(Receiver r, const StopCondition &extraStop)
 {
     waitUntil([&] {

@@ -82,6 +82,10 @@ public:
 
     /// Waits ms milliseconds on the shared timer Dl1, processing events.
     void delay(int ms);
+    /// Lets events run for ms milliseconds on a timer of its own, leaving
+    /// Dl1 and every enclosing delay alone: a loop pass that sent nothing
+    /// gives way with it instead of spinning.
+    void idle(int ms);
     /// Waits until the receiver delivered, Timeout fired or extraStop holds.
     void awaitPacket(Receiver r, const StopCondition &extraStop = {});
     /// One command transaction; the outcome is packetArrived(r) and CommsFailed.

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include <QScopeGuard>
+
 namespace LiveReadingReply {
 
 namespace {
@@ -52,10 +54,15 @@ void computePosition(LiveReading &r, const SensorFacts &facts)
 
 } // namespace
 
-LiveReading parse(QStringView text, const LiveReading &previous, const SensorFacts &facts)
+LiveReading parse(QStringView text, const LiveReading &previous, const SensorFacts &facts, bool *positionSet)
 {
     const QString reply = LineTrim::trimmed(text);
     LiveReading r = previous;
+    bool set = false;
+    const auto done = qScopeGuard([&set, positionSet] {
+        if (positionSet)
+            *positionSet = set;
+    });
 
     const auto raw = field(reply, 1);
     if (!raw)
@@ -63,6 +70,7 @@ LiveReading parse(QStringView text, const LiveReading &previous, const SensorFac
     r.RawPosition = *raw > 0x8000 ? *raw - 0x10000 : *raw;
     if (!facts.IsTwoCoil) {
         r.Position = r.RawPosition;
+        set = true;
         return r;
     }
 
@@ -87,8 +95,10 @@ LiveReading parse(QStringView text, const LiveReading &previous, const SensorFac
     if (facts.IsProximity) {
         r.Position = r.CoilA;
         r.Strength = 0;
+        set = true;
     } else if (r.SignalSum > WeakSignalSum) {
         computePosition(r, facts);
+        set = true;
     } else {
         r.Strength = 0;
     }

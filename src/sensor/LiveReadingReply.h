@@ -30,7 +30,9 @@ struct SensorFacts {
 /// from the coil difference, and a weaker one gives Strength 0 and keeps
 /// Position. The first field that is not one to four hex digits ends the
 /// reading: the fields before it are taken, it and everything after it
-/// keep the values of previous.
-LiveReading parse(QStringView reply, const LiveReading &previous, const SensorFacts &facts);
+/// keep the values of previous. positionSet, when given, tells whether this
+/// reply set Position.
+LiveReading parse(QStringView reply, const LiveReading &previous, const SensorFacts &facts,
+                  bool *positionSet = nullptr);
 
 } // namespace LiveReadingReply

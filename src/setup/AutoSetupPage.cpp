@@ -204,6 +204,7 @@ QGroupBox *AutoSetupPage::buildLimitGroup(QWidget *parent)
 
 void AutoSetupPage::applyAccessMode(bool write)
 {
+    m_writeMode = write;
     m_panel32->setEnabled(write);
     m_grpAutoSetup->setEnabled(write);
     m_btnProgram->setEnabled(write);

@@ -46,6 +46,8 @@ public:
     /// Write mode enables the set-point buttons, the output limits and
     /// "Program Sensor".
     void applyAccessMode(bool write);
+    /// Whether write mode was last applied to the page.
+    bool writeMode() const { return m_writeMode; }
 
     QFrame *Panel20() const { return m_panel20; }
     QGroupBox *adjustedSettingsGroup() const { return m_adjustedGroup; }
@@ -99,6 +101,7 @@ private:
 
     Session &m_session;
     const MarkerPictures &m_pictures;
+    bool m_writeMode = false;
 
     QFrame *m_panel20 = nullptr;
     QGroupBox *m_adjustedGroup = nullptr;

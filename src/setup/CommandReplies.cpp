@@ -72,7 +72,10 @@ void CommandReplies::readLive(const QString &text)
     SensorState &state = m_session.state;
     const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
                                               state.Config.SystemOffset, state.Type.NominalSystemOffset};
-    state.Live = LiveReadingReply::parse(text, state.Live, facts);
+    bool positionSet = false;
+    state.Live = LiveReadingReply::parse(text, state.Live, facts, &positionSet);
+    if (positionSet)
+        ++m_positionReadings;
 }
 
 void CommandReplies::readSwitch(const QString &reply)

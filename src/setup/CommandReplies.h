@@ -27,6 +27,10 @@ public:
     /// link marks the packet as arrived when it returns, on every path.
     void CmdResponsePktStringPacket(const QString &text);
 
+    /// How many live readings have set Position so far: a poll that sees it
+    /// grow knows its reply brought a new position.
+    quint64 positionReadings() const { return m_positionReadings; }
+
 private:
     void onPacket(Receiver receiver, const QByteArray &text);
     void appendHistory(const QString &line);
@@ -38,4 +42,5 @@ private:
     TerminalPage &m_terminal;
     ProductionPage &m_production;
     TerminalLog &m_log;
+    quint64 m_positionReadings = 0;
 };

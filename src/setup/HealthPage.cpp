@@ -2,7 +2,9 @@
 #include "HealthPage.h"
 
 #include "FormBuilder.h"
+#include "ColorValue.h"
 #include "Session.h"
+#include "Tpgraph.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -89,15 +91,22 @@ QGroupBox *HealthPage::buildStrengthGroup(QWidget *parent)
     grid->addWidget(FormBuilder::label(group, QStringLiteral("LaKey"), QStringLiteral("Key")), 0, 0);
     grid->addWidget(buildKey(group), 1, 0, Qt::AlignTop);
 
-    m_graphHolder = new QFrame(group);
-    m_graphHolder->setObjectName(QStringLiteral("StrengthGraphHolder"));
-    m_graphHolder->setFixedSize(GraphWidth, GraphHeight);
-    m_graphHolder->setFrameShape(QFrame::Box);
-    m_graphHolder->setAutoFillBackground(true);
-    paintWith(m_graphHolder, QPalette::Window, Qt::white);
-    grid->addWidget(m_graphHolder, 1, 1);
+    m_strengthGraph = new Tpgraph(group);
+    m_strengthGraph->setObjectName(QStringLiteral("StrengthGraph"));
+    m_strengthGraph->setFixedSize(GraphWidth, GraphHeight);
+    m_strengthGraph->SetForeColor(ColorValue::Gray);
+    m_strengthGraph->SetBackColor(ColorValue::White);
+    m_strengthGraph->SetAxisColor(ColorValue::White);
+    m_strengthGraph->SetRightYAxisColor(ColorValue::White);
+    m_strengthGraph->SetStepSize(1);
+    m_strengthGraph->SetGradient(100);
+    m_strengthGraph->SetScale(2500);
+    m_strengthGraph->SetAxisCentre(false);
+    m_strengthGraph->SetRightYAxislines(false);
+    m_strengthGraph->SetPenWidth(1);
+    grid->addWidget(m_strengthGraph, 1, 1);
 
-    m_actPer = FormBuilder::label(m_graphHolder, QStringLiteral("ActPer"), QStringLiteral("%"));
+    m_actPer = FormBuilder::label(m_strengthGraph, QStringLiteral("ActPer"), QStringLiteral("%"));
     QFont bold = m_actPer->font();
     bold.setBold(true);
     m_actPer->setFont(bold);

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class Tpgraph;
 struct Session;
 
 /// The "Health Check" page (TabHealth): the activator-strength graph with
@@ -31,9 +32,9 @@ public:
     QCheckBox *CbSensorFault() const { return m_cbSensorFault; }
     QCheckBox *CbActOut() const { return m_cbActOut; }
     QLineEdit *EdTemp() const { return m_edTemp; }
-    /// Where the StrengthGraph strip chart goes, GraphWidth by GraphHeight;
-    /// ActPer lies in its top-left corner and must be raised above the chart.
-    QFrame *strengthGraphHolder() const { return m_graphHolder; }
+    /// The activator strength's strip chart, GraphWidth by GraphHeight, with
+    /// ActPer in its top-left corner.
+    Tpgraph *StrengthGraph() const { return m_strengthGraph; }
     QLabel *ActPer() const { return m_actPer; }
     QPushButton *BtnPause() const { return m_btnPause; }
     QPushButton *BtnEnviro() const { return m_btnEnviro; }
@@ -51,7 +52,7 @@ private:
     QCheckBox *m_cbSensorFault = nullptr;
     QCheckBox *m_cbActOut = nullptr;
     QLineEdit *m_edTemp = nullptr;
-    QFrame *m_graphHolder = nullptr;
+    Tpgraph *m_strengthGraph = nullptr;
     QLabel *m_actPer = nullptr;
     QPushButton *m_btnPause = nullptr;
     QPushButton *m_btnEnviro = nullptr;

@@ -19,12 +19,14 @@
 #include <QPlainTextEdit>
 
 PageSwitcher::PageSwitcher(Session &session, SensorDetector &detector, OptionMenus &layout, const MainPages &pages,
-                           QObject *parent)
+                           const CommandReplies &replies, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_detector(detector)
     , m_layout(layout)
     , m_pages(pages)
+    , m_autoSetupPoller(session, pages.autoSetup, pages.terminal, replies)
+    , m_healthPoller(new HealthPoller(session, pages.health, pages.terminal, this))
 {
 }
 
@@ -63,8 +65,13 @@ void PageSwitcher::PageControl1Change()
         flags.GraphRunning = false;
     }
 
-    if (active(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled())
+    if (active(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled()) {
         m_layout.ShowOutputLayout();
+        m_autoSetupPoller.AutoSetupPoll();
+    }
+
+    if (active(Page::HealthCheck) && m_pages.health.Panel19()->isEnabled())
+        m_healthPoller->HealthPoll();
 
     if (active(Page::ManualSetup))
         m_layout.ShowOutputLayout();

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AutoSetupPoller.h"
+#include "HealthPoller.h"
+
 #include <QObject>
 
 class AutoSetupPage;
+class CommandReplies;
 class GraphPage;
 class HealthPage;
 class ManualSetupPage;
@@ -37,16 +41,21 @@ public:
         QStringLiteral("Ensure sensor is connected and running. Place sensor in calibration jig. Click Calibrate.");
 
     PageSwitcher(Session &session, SensorDetector &detector, OptionMenus &layout, const MainPages &pages,
-                 QObject *parent = nullptr);
+                 const CommandReplies &replies, QObject *parent = nullptr);
 
     /// The page control's change event, run after the active page changed
     /// by the user's hand. Each step asks which page is active when it is
     /// reached: a page change nested in one of its waits moves the rest on.
     void PageControl1Change();
 
+    AutoSetupPoller &autoSetupPoller() { return m_autoSetupPoller; }
+    HealthPoller &healthPoller() { return *m_healthPoller; }
+
 private:
     Session &m_session;
     SensorDetector &m_detector;
     OptionMenus &m_layout;
     MainPages m_pages;
+    AutoSetupPoller m_autoSetupPoller;
+    HealthPoller *m_healthPoller = nullptr;
 };

@@ -134,6 +134,10 @@ void SimulatedPort::putString(QByteArrayView text)
     if (text.size() > outBuffFree())
         throw LinkError(QStringLiteral("%1: output buffer full").arg(portName(m_portNumber)));
     enqueue(text);
+    // An instant line has the bytes at the sensor as they are put, so the
+    // received lines carry the times the application sent them.
+    if (m_timing == Timing::Instant)
+        transmitDue();
 }
 
 void SimulatedPort::enqueue(QByteArrayView bytes)
