@@ -93,6 +93,9 @@ protected:
         ASSERT_TRUE(m_window->FormCreate(std::move(port)));
     }
 
+    /// Start-up on another port backend (a real port on a pseudo-terminal).
+    void createOn(std::unique_ptr<SerialPort> port) { ASSERT_TRUE(m_window->FormCreate(std::move(port))); }
+
     /// The splash window's last tick.
     void startUp() { m_window->finishStartup(); }
 
