@@ -81,6 +81,18 @@ bool HealthPoller::poll()
     return link.packetArrived(Receiver::CmdResponsePkt);
 }
 
+namespace {
+
+void showText(QLabel *label, const QString &text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
 void HealthPoller::showReading()
 {
     const LiveReading &live = m_session.state.Live;
@@ -88,15 +100,18 @@ void HealthPoller::showReading()
         Tpgraph *graph = m_page.StrengthGraph();
         graph->DataPoint(ColorValue::Blue, live.Strength);
         graph->Update();
-        m_page.ActPer()->setText(HealthRules::strengthPercentText(live.Strength));
-        m_page.ActPer()->adjustSize();
+        showText(m_page.ActPer(), HealthRules::strengthPercentText(live.Strength));
     }
     m_page.CbSensorFault()->setChecked(HealthRules::sensorFault(live.CoilA, live.CoilB, live.Baseline));
     const Sensor &sensor = m_session.state.sensor();
     m_page.CbActOut()->setChecked(HealthRules::activatorInRange(live.Position, live.SignalSum,
                                                                 sensor.ActivatorRangeMin(),
                                                                 sensor.ActivatorRangeMax()));
-    m_page.EdTemp()->setText(HealthRules::temperatureText(live.TemperatureCode));
+    const QString temperature = HealthRules::temperatureText(live.TemperatureCode);
+    // The texts change far less often than readings come: an unchanged text
+    // costs no layout and no repaint.
+    if (m_page.EdTemp()->text() != temperature)
+        m_page.EdTemp()->setText(temperature);
 }
 
 void HealthPoller::runEnvironmentalTest()

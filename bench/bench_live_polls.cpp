@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures the live poll loops of the Auto Setup and Health Check pages
+// against the paced simulated sensor: how many polls a second they achieve
+// against what the line allows for those bytes, and the CPU they cost.
+#include "AppSettings.h"
+#include "AutoSetupPage.h"
+#include "HealthPage.h"
+#include "PageControl.h"
+#include "SimulatedPort.h"
+#include "TFrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// "D" and its carriage return, then the reply "PPPP,AAAA,BBBB,LLLL,TTTT"
+/// and its carriage return, at 10 bits a byte.
+constexpr double BytesPerPoll = 2 + 25;
+constexpr double LinePollsPerSecond = 19200.0 / 10.0 / BytesPerPoll;
+
+struct Result {
+    double seconds = 0;
+    double cpu = 0;
+    int polls = 0;
+};
+
+/// Enters the page as the user does and leaves it after seconds.
+Result runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seconds)
+{
+    PageControl &pages = window.pageControl();
+    port.clearReceivedLines();
+    QTimer::singleShot(int(seconds * 1000), &window, [&pages] { pages.tabBar()->setCurrentIndex(0); });
+    // The page change re-reads the configuration first on some pages; the
+    // measure starts with the first poll.
+    double firstPollMs = -1;
+    double cpuAtFirstPoll = 0;
+    QElapsedTimer wall;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        if (firstPollMs >= 0)
+            return;
+        for (const auto &r : port.receivedLines()) {
+            if (r.line == "D") {
+                firstPollMs = r.atMs;
+                cpuAtFirstPoll = cpuSeconds();
+                wall.start();
+                watch.stop();
+                return;
+            }
+        }
+    });
+    watch.start();
+    pages.tabBar()->setCurrentIndex(pages.indexOf(page));
+    Result result;
+    result.seconds = double(wall.nsecsElapsed()) / 1e9;
+    result.cpu = cpuSeconds() - cpuAtFirstPoll;
+    for (const auto &r : port.receivedLines())
+        result.polls += r.line == "D" && r.atMs >= firstPollMs;
+    return result;
+}
+
+void report(const char *name, const Result &r)
+{
+    const double rate = r.polls / r.seconds;
+    std::printf("%s: %d polls in %.2f s = %.1f/s, %.1f %% of the line's %.1f/s; CPU %.3f s = %.2f %% of one core\n",
+                name, r.polls, r.seconds, rate, 100.0 * rate / LinePollsPerSecond, LinePollsPerSecond, r.cpu,
+                100.0 * r.cpu / r.seconds);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+
+    QDir::setCurrent(QStringLiteral(VERROLINK_DATA_DIR));
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user.ini"));
+    {
+        QSettings settings(user, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("CsvCount"), 500);
+        settings.setValue(QStringLiteral("ConfigOffset"), 0);
+        settings.setValue(QStringLiteral("ConfigLen"), 54);
+        settings.setValue(QStringLiteral("CalFac"), QStringLiteral("1.0"));
+    }
+    TFrmMain window;
+    window.prompts().setResponder([](const PromptService::Prompt &prompt) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(prompt.title), qPrintable(prompt.text));
+        return PromptService::Answer::Ok;
+    });
+    window.setSettings(std::make_unique<AppSettings>(std::make_unique<QSettings>(user, QSettings::IniFormat),
+                                                     std::make_unique<QSettings>(dir.filePath(QStringLiteral("i.ini")),
+                                                                                 QSettings::IniFormat)));
+    auto owned = std::make_unique<SimulatedPort>();
+    SimulatedPort &port = *owned;
+    port.setTiming(SimulatedPort::Timing::Paced);
+    // The line alone: the sensor's own thinking time is not the loops' cost.
+    port.setReplyLatencyMs(0);
+    port.sensor().setType("AAB");
+    if (!qEnvironmentVariableIsSet("BENCH_STILL"))
+        port.sensor().activator().setMotion(SimActivator::Motion::Sweep);
+    if (!window.FormCreate(std::move(owned)))
+        return 1;
+    window.show();
+    window.finishStartup();
+
+    report("Auto Setup poll", runPage(window, port, &window.autoSetupPage(), seconds));
+    report("Health Check poll", runPage(window, port, &window.healthPage(), seconds));
+    return 0;
+}
