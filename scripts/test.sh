@@ -14,4 +14,6 @@ build="${BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh" "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Most tests spend their time waiting on timers and the simulated line, so
+# twice as many run at once as there are processors.
+ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 300
