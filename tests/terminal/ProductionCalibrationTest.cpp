@@ -109,6 +109,8 @@ TEST_P(Calibration, SensorReceivesAndReportShows)
         report << "Cal factor (decimal)." << QString::number(*row.factor) << row.command
                << "Calibration sequence successful";
     }
+    // The last command goes out without a wait for any answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linesReceived().size() >= received.size(); }, 1000));
     EXPECT_EQ(linesReceived(), received);
     EXPECT_EQ(calData(), report);
     EXPECT_EQ(titledPrompts(), row.factor ? QStringList() : QStringList{AbortPrompt});
@@ -132,7 +134,9 @@ TEST_F(ProductionCalibrationTest, TheSimulatedJigIsCalibratedAndKeepsTheFactor)
 
     production().BtnCalOffset()->click();
 
-    EXPECT_EQ(linesReceived(), QStringList{"Qwong#1910"} + repeated(QString(), 10) + QStringList{"Piggy#1B04"});
+    const QStringList received = QStringList{"Qwong#1910"} + repeated(QString(), 10) + QStringList{"Piggy#1B04"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linesReceived().size() >= received.size(); }, 1000));
+    EXPECT_EQ(linesReceived(), received);
     EXPECT_EQ(calData().mid(11), QStringList({"Overall unsigned system error.", "5", "Cal factor (decimal).", "27",
                                               "Piggy#1B04", "Calibration sequence successful"}));
     EXPECT_EQ(sensor().config().systemOffset, 0x1B);
@@ -153,10 +157,11 @@ TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOut
     production().BtnCalOffset()->click();
 
     EXPECT_EQ(receivedAtMessage, 11) << "the message comes after the ten requests";
-    EXPECT_EQ(linesReceived(), QStringList{"Qwong#1910"} + repeated(QString(), 10));
+    EXPECT_EQ(linesReceived(), (QStringList{"Qwong#1910"} + repeated(QString(), 10)));
     // A missing sample repeats the characters CalText still holds.
-    EXPECT_EQ(calData(), QStringList{"Raw data"} + repeated("+0007", 10)
-                             + QStringList{"Overall unsigned system error.", "7"});
+    const QStringList report =
+        QStringList{"Raw data"} + repeated("+0007", 10) + QStringList{"Overall unsigned system error.", "7"};
+    EXPECT_EQ(calData(), report);
     EXPECT_EQ(titledPrompts(), QStringList{AbortPrompt});
     EXPECT_TRUE(production().BtnCalOffset()->isEnabled());
 }

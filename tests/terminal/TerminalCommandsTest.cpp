@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TerminalFixture.h"
 
-#include "RowName.h"
+#include "DetectionServices.h"
 #include "TerminalCommands.h"
 
 #include <QApplication>
@@ -110,12 +110,16 @@ TEST_F(TerminalCommandsTest, EveryKeyEndsTheGraphLoopAndOnlyEnterSends)
 TEST_F(TerminalCommandsTest, TabAndMnemonicsStillWorkFromTheEntry)
 {
     startTerminal();
-    QApplication::setActiveWindow(&window());
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     terminal().EDCentry()->setFocus();
     ASSERT_TRUE(terminal().EDCentry()->hasFocus());
 
-    QTest::keyClick(terminal().EDCentry(), Qt::Key_O, Qt::AltModifier);
-    EXPECT_EQ(linesReceived(), QStringList{""}) << "Alt+O presses \"P&oll Sensor\"";
+    QTest::keyClick(terminal().EDCentry(), Qt::Key_A, Qt::AltModifier);
+    // A mnemonic presses its button for a moment before the click.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !promptTexts().isEmpty(); }, 1000));
+    EXPECT_EQ(promptTexts(), QStringList{"Confirm clear"}) << "Alt+A presses \"Cle&ar History\"";
+    EXPECT_TRUE(terminal().EDCentry()->text().isEmpty());
 
     terminal().EDCentry()->setFocus();
     QTest::keyClick(terminal().EDCentry(), Qt::Key_Tab);
@@ -223,8 +227,9 @@ TEST_P(Polls, SensorReceivesAndHistoryShows)
     EXPECT_FALSE(window().flags().GraphRunning);
     EXPECT_FALSE(window().flags().SwitchPollMode);
     EXPECT_EQ(window().link().flags().CommsFailed, row.commsFailedAfter);
-    if (!row.silent)
+    if (!row.silent) {
         EXPECT_EQ(enabledDuringWait, std::optional<bool>(false)) << "a second press must do nothing";
+    }
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(titledPrompts().isEmpty());
 }

@@ -100,6 +100,6 @@ TEST_F(TerminalEndToEnd, TypedCommandsAndACalibrationOverThePseudoTerminal)
     const QStringList commands = simCommands();
     const qsizetype qwong = commands.indexOf(QStringLiteral("Qwong#1910"));
     ASSERT_GE(qwong, 0) << commands.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(commands.mid(qwong, 12), QStringList{"Qwong#1910"} + QStringList(10, QString())
-                                           + QStringList{"Piggy#1B04"});
+    const QStringList calibration = QStringList{"Qwong#1910"} + QStringList(10, QString()) + QStringList{"Piggy#1B04"};
+    EXPECT_EQ(commands.mid(qwong, 12), calibration);
 }
