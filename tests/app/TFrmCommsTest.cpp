@@ -17,21 +17,27 @@ using PortState = SimulatedPort::PortState;
 class PortDialogFixture : public MainWindowFixture
 {
 protected:
-    /// Starts on the simulated sensor on port 1, in write mode on the given
-    /// page; then the ports take the given states.
-    void startOnSimulatedPorts(const char *pageName, const QMap<int, PortState> &states)
+    /// Starts on the simulated sensor on port 1, with the other ports in the
+    /// given states, in write mode on the given page; then the ports take
+    /// the states given for after start-up.
+    void startOnSimulatedPorts(const char *pageName, const QMap<int, PortState> &states,
+                               const QMap<int, PortState> &afterStart = {})
     {
         makeWindow("Comport=1\n" + Defaults);
         auto port = std::make_unique<SimulatedPort>();
         m_sim = port.get();
         m_sim->setTiming(SimulatedPort::Timing::Instant);
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            m_sim->setPortState(it.key(), it.value());
         ASSERT_TRUE(window().FormCreate(std::move(port)));
         window().show();
         startUp();
         ASSERT_FALSE(window().link().flags().CommsFailed);
         item("AllowChanges").trigger();
         showPage(pageName);
-        for (auto it = states.cbegin(); it != states.cend(); ++it)
+        // A silent port answers by time-out; the test need not wait seconds for it.
+        window().link().timeoutTimer().setInterval(100);
+        for (auto it = afterStart.cbegin(); it != afterStart.cend(); ++it)
             m_sim->setPortState(it.key(), it.value());
         window().prompts().clearHistory();
         m_sim->clearReceivedLines();
@@ -39,6 +45,14 @@ protected:
 
     TFrmComms &dialog() { return *window().comms(); }
     SimulatedPort &sim() { return *m_sim; }
+    /// Every line the simulated sensor received, on whichever port.
+    QStringList received() const
+    {
+        QStringList lines;
+        for (const SimulatedPort::LineRecord &r : m_sim->receivedLines())
+            lines << QString::fromLatin1(r.line);
+        return lines;
+    }
 
     QStringList entries()
     {
@@ -154,7 +168,7 @@ TEST_F(TFrmCommsTest, TheDialogAndItsControls)
 TEST_F(TFrmCommsTest, TheListIsBuiltOnceAtStartUp)
 {
     // Port 3 appears after start-up: the list does not learn of it.
-    startOnSimulatedPorts("TabSheet4", {{3, PortState::WithSensor}});
+    startOnSimulatedPorts("TabSheet4", {}, {{3, PortState::WithSensor}});
 
     whileShown([] {});
 
@@ -168,8 +182,10 @@ namespace {
 struct ChangeRow {
     const char *label;
     const char *page;
-    /// Port states after start-up on port 1.
+    /// The other ports' states; port 1 holds the sensor at start-up.
     QMap<int, PortState> states;
+    /// Port 1 falls silent after start-up, so only another port's sensor can answer.
+    bool silenceStartPort;
     QString chosen;
     bool detected;
     QStringList received;
@@ -186,17 +202,16 @@ std::ostream &operator<<(std::ostream &os, const ChangeRow &row)
 }
 
 const ChangeRow ChangeRows[] = {
-    // Port 1 falls silent, so only the sensor on port 3 can answer.
-    {"ToAnotherPortWithTheSensor", "TabSheet4", {{1, PortState::Empty}, {3, PortState::WithSensor}}, "COM3", true,
-     {"V", "C"}, {}, true, 3, true, "TabSheet6"},
-    {"ThePortInUseIsReopened", "TabSheet4", {}, "COM1", true, {"V", "C"}, {}, true, 1, true, "TabSheet6"},
-    {"OnTheTerminalPageTheWatchdogStaysOff", "TabSheet5", {{3, PortState::WithSensor}}, "COM3", true, {"V", "C"}, {},
-     false, 3, true, "TabSheet6"},
-    {"NoEntryDetectsOnTheOpenPort", "TabSheet4", {}, "", true, {"V", "C"}, {}, true, 1, true, "TabSheet6"},
-    {"NoSensorOnTheNewPort", "TabSheet4", {{4, PortState::Empty}}, "COM4", false, {},
+    {"ToAnotherPortWithTheSensor", "TabSheet4", {{3, PortState::WithSensor}}, true, "COM3", true, {"V", "C"}, {},
+     true, 3, true, "TabSheet6"},
+    {"ThePortInUseIsReopened", "TabSheet4", {}, false, "COM1", true, {"V", "C"}, {}, true, 1, true, "TabSheet6"},
+    {"OnTheTerminalPageTheWatchdogStaysOff", "TabSheet5", {{3, PortState::WithSensor}}, true, "COM3", true,
+     {"V", "C"}, {}, false, 3, true, "TabSheet6"},
+    {"NoEntryDetectsOnTheOpenPort", "TabSheet4", {}, false, "", true, {"V", "C"}, {}, true, 1, true, "TabSheet6"},
+    {"NoSensorOnTheNewPort", "TabSheet4", {{4, PortState::Empty}}, false, "COM4", false, {},
      {"Error: Interogation failed, check sensor connection."}, false, 4, true, "TabSheet6"},
-    {"APortThatWillNotOpen", "TabSheet4", {{5, PortState::Busy}}, "COM5", false, {}, {"VerroLink: COM5 is in use"},
-     false, 5, false, "TabSheet4"},
+    {"APortThatWillNotOpen", "TabSheet4", {{5, PortState::Busy}}, false, "COM5", false, {},
+     {"VerroLink: COM5 is in use"}, false, 5, false, "TabSheet4"},
 };
 
 class PortChange : public PortDialogFixture, public ::testing::WithParamInterface<ChangeRow>
@@ -207,7 +222,10 @@ class PortChange : public PortDialogFixture, public ::testing::WithParamInterfac
 TEST_P(PortChange, SetMovesToThePortAndClosesOnlyWhenDetected)
 {
     const ChangeRow &row = GetParam();
-    startOnSimulatedPorts(row.page, row.states);
+    QMap<int, PortState> afterStart;
+    if (row.silenceStartPort)
+        afterStart.insert(1, PortState::Empty);
+    startOnSimulatedPorts(row.page, row.states, afterStart);
     ASSERT_TRUE(window().isWriteMode());
 
     bool stayedOpen = false;
@@ -220,7 +238,7 @@ TEST_P(PortChange, SetMovesToThePortAndClosesOnlyWhenDetected)
     EXPECT_EQ(stayedOpen, !row.detected);
     EXPECT_EQ(portChangingWhileOpen, !row.detected);
     EXPECT_EQ(window().flags().PortChanging, !row.detected);
-    EXPECT_EQ(linesReceived(), row.received);
+    EXPECT_EQ(received(), row.received);
     EXPECT_EQ(titledPrompts(), row.prompts);
     EXPECT_EQ(window().link().checkTimer().isActive(), row.checkTimerAfter);
     EXPECT_EQ(sim().portNumber(), row.portAfter);
