@@ -65,9 +65,9 @@ TFrmMain::TFrmMain(QWidget *parent)
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
     m_commandReplies = new CommandReplies(m_session, *m_terminalPage, *m_productionPage, m_terminalLog, this);
-    m_terminalHandlers = new TerminalHandlers(m_session, m_detection->detector(), *m_terminalPage, *m_productionPage,
-                                              m_terminalLog, [this](const QString &text) { setStatusPanelText(1, text); },
-                                              this);
+    m_terminalHandlers =
+        new TerminalHandlers(m_session, m_detection->detector(), *m_terminalPage, *m_productionPage, m_terminalLog,
+                             [this](const QString &text) { setStatusPanelText(1, text); }, this);
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},

@@ -129,8 +129,9 @@ TEST_F(ProductionCalibrationTest, TheSimulatedJigIsCalibratedAndKeepsTheFactor)
     startTerminal();
     showPage("TabSheet9");
     std::optional<bool> enabledDuringWait;
-    QObject::connect(&window().link(), &SensorLink::packetReceived, &window(),
-                     [&](Receiver, const QByteArray &) { enabledDuringWait = production().BtnCalOffset()->isEnabled(); });
+    QObject::connect(&window().link(), &SensorLink::packetReceived, &window(), [&](Receiver, const QByteArray &) {
+        enabledDuringWait = production().BtnCalOffset()->isEnabled();
+    });
 
     production().BtnCalOffset()->click();
 
