@@ -197,3 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FileTextRow{"OutsideLatin1", QStringLiteral("a\u20ACb\u00E9"), "a?b\xE9"},
                       FileTextRow{"Empty", QString(), ""}),
     [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TerminalLoggingTest, ClosingTheProgramClosesTheLogWithEverythingInIt)
+{
+    startTerminal();
+    const QString path = tempPath(QStringLiteral("to-the-end.txt"));
+    dialogs().answer = path;
+    terminal().BtnLog()->click();
+    type(QStringLiteral("V"));
+
+    window().close();
+
+    EXPECT_FALSE(window().terminalLog().isOpen());
+    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_EQ(contents(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
+}
