@@ -21,6 +21,8 @@
 #include "ProductionPage.h"
 #include "SerialPort.h"
 #include "TFrmAbout.h"
+#include "TFrmComms.h"
+#include "TerminalHandlers.h"
 #include "TerminalPage.h"
 
 #include <QAction>
@@ -64,6 +66,9 @@ TFrmMain::TFrmMain(QWidget *parent)
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
     m_commandReplies = new CommandReplies(m_session, *m_terminalPage, *m_productionPage, m_terminalLog, this);
+    m_terminalHandlers =
+        new TerminalHandlers(m_session, m_detection->detector(), *m_terminalPage, *m_productionPage, m_terminalLog,
+                             [this](const QString &text) { setStatusPanelText(1, text); }, this);
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},
@@ -85,7 +90,9 @@ TFrmMain::~TFrmMain()
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
     delete m_autoSetupHandlers;
+    delete m_comms;
     delete m_pageSwitcher;
+    delete m_terminalHandlers;
     delete m_commandReplies;
     delete m_configuration;
     delete m_detection;
@@ -163,6 +170,12 @@ void TFrmMain::connectMenu()
     connect(m_menu->Exit1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { Exit1Click(); }); });
     connect(m_menu->AllowChanges(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { AllowChangesClick(); }); });
+    connect(m_menu->Setup1(), &QAction::triggered, this, [this] {
+        runGuarded(m_prompts, [this] {
+            if (m_comms)
+                m_comms->SetupClick();
+        });
+    });
     connect(m_menu->About1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
     connect(m_menu->Contents1(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
@@ -197,6 +210,8 @@ bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     }
     m_keptPort = *opened;
     ShowPortSettings();
+    // The port list is built once, on the port just opened.
+    m_comms = new TFrmComms(*this);
     emit portOpened();
     if (readStartupSettings())
         decideAdvancedMode();

@@ -31,7 +31,9 @@ class PageSwitcher;
 class ProductionPage;
 class QLabel;
 class SerialPort;
+class TerminalHandlers;
 class TerminalPage;
+class TFrmComms;
 
 /// The main window: owns the link, what is known of the sensor, the shared
 /// flags, the prompts and the hourglass, and holds the six pages, the menu
@@ -99,6 +101,10 @@ public:
     AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
+    /// The Terminal and Production pages' handlers.
+    TerminalHandlers &terminalHandlers() const { return *m_terminalHandlers; }
+    /// The port setup dialog; built once a port is open, null before.
+    TFrmComms *comms() const { return m_comms; }
 
     Session &session() { return m_session; }
     SensorLink &link() { return m_link; }
@@ -146,6 +152,8 @@ private:
     PageSwitcher *m_pageSwitcher = nullptr;
     CommandReplies *m_commandReplies = nullptr;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
+    TerminalHandlers *m_terminalHandlers = nullptr;
+    TFrmComms *m_comms = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;

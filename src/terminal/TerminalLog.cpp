@@ -1,6 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TerminalLog.h"
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+/// Hands what the system holds of the file to the disk itself.
+bool syncToDisk(int handle)
+{
+    if (handle < 0)
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return fsync(handle) == 0;
+#endif
+}
+
+} // namespace
+
 TerminalLog::~TerminalLog()
 {
     close();
@@ -14,7 +36,7 @@ bool TerminalLog::open(const QString &path, const QString &date)
         m_file.setFileName(QString());
         return false;
     }
-    if (!put(QStringLiteral("Date: %1").arg(date).toLatin1()) || !put("\r\n" + Title.toLatin1())) {
+    if (!put(fileText(QStringLiteral("Date: %1").arg(date))) || !put(fileText(QLatin1Char('\n') + Title))) {
         m_file.close();
         m_file.setFileName(QString());
         return false;
@@ -31,11 +53,19 @@ void TerminalLog::close()
 void TerminalLog::write(const QString &text)
 {
     if (m_file.isOpen())
-        put("\r\n" + text.toLatin1());
+        put(fileText(QLatin1Char('\n') + text));
+}
+
+QByteArray TerminalLog::fileText(const QString &text)
+{
+    QByteArray bytes = text.toLatin1();
+    bytes.replace("\n", "\r\n");
+    return bytes;
 }
 
 bool TerminalLog::put(const QByteArray &bytes)
 {
-    // Flushed at once: what the user saw must already be on the disk.
-    return m_file.write(bytes) == bytes.size() && m_file.flush();
+    // On the disk at once, past the system's own cache too: what the user
+    // saw must survive a crash or a power cut.
+    return m_file.write(bytes) == bytes.size() && m_file.flush() && syncToDisk(m_file.handle());
 }

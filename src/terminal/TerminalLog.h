@@ -31,6 +31,10 @@ public:
     /// Latin-1 are written as "?", as an 8-bit text file holds them.
     void write(const QString &text);
 
+    /// text as the file holds it: 8-bit, and every line feed, one inside
+    /// the text included, written as carriage return and line feed.
+    static QByteArray fileText(const QString &text);
+
 private:
     bool put(const QByteArray &bytes);
 

@@ -78,6 +78,7 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
 
 void TerminalPage::applyAccessMode(bool write)
 {
+    m_entryAllowed = write;
     m_edcEntry->setEnabled(write);
 }
 

@@ -21,6 +21,9 @@ public:
 
     /// Only write mode lets commands be typed.
     void applyAccessMode(bool write);
+    /// Whether the access mode lets commands be typed (the entry may be
+    /// disabled for a while by a command in flight).
+    bool isEntryAllowed() const { return m_entryAllowed; }
     /// The advanced mode shows the debug poll.
     void setAdvancedMode(bool advanced);
 
@@ -46,4 +49,5 @@ private:
     QPushButton *m_btnClrHist = nullptr;
     QPushButton *m_btnLog = nullptr;
     QPushButton *m_btnExcel = nullptr;
+    bool m_entryAllowed = false;
 };

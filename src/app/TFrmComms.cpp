@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TFrmComms.h"
+
+#include "BusyIndicator.h"
+#include "DetectionServices.h"
+#include "GraphPage.h"
+#include "HandlerGuard.h"
+#include "LinkError.h"
+#include "PortOpener.h"
+#include "SerialPort.h"
+#include "TFrmMain.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <optional>
+
+TFrmComms::TFrmComms(TFrmMain &window)
+    : QDialog(&window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("FrmComms"));
+    setWindowTitle(QStringLiteral("Setup"));
+    setModal(true);
+    // A fixed dialog with its system menu and a minimise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_comport = new QListWidget(this);
+    m_comport->setObjectName(QStringLiteral("Comport"));
+    m_comport->setFixedSize(ListWidth, ListHeight);
+    m_comport->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_setComms = new QPushButton(QStringLiteral("Set"), this);
+    m_setComms->setObjectName(QStringLiteral("SetComms"));
+    m_setComms->setFixedSize(ListWidth, ButtonHeight);
+    m_setComms->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_comport);
+    layout->addWidget(m_setComms);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_setComms, &QPushButton::clicked, this,
+            [this] { runGuarded(m_window.prompts(), [this] { SetCommsClick(); }); });
+
+    buildPortList();
+}
+
+void TFrmComms::buildPortList()
+{
+    // The port the application holds counts as available, so it is listed.
+    for (const int n : PortOpener::availablePorts(m_window.link().port()))
+        m_comport->addItem(SerialPort::portName(n));
+}
+
+void TFrmComms::selectKeptPort()
+{
+    m_comport->clearSelection();
+    m_comport->setCurrentItem(nullptr);
+    const QString kept = SerialPort::portName(m_window.keptPortNumber());
+    for (int row = 0; row < m_comport->count(); ++row) {
+        if (m_comport->item(row)->text() == kept) {
+            m_comport->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void TFrmComms::SetupClick()
+{
+    selectKeptPort();
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+}
+
+void TFrmComms::SetCommsClick()
+{
+    SensorLink &link = m_window.link();
+    SessionFlags &flags = m_window.flags();
+
+    m_setComms->setEnabled(false);
+    const auto ready = qScopeGuard([this] { m_setComms->setEnabled(true); });
+    std::optional<BusyScope> busy(std::in_place, m_window.session().busy);
+    m_window.detection().view().enterReadOnlyMode();
+    flags.PortChanging = true;
+    link.stopCheckTimer();
+
+    const QList<QListWidgetItem *> selected = m_comport->selectedItems();
+    if (selected.isEmpty()) {
+        // Nothing chosen: the port stays as it is and is detected again.
+        m_setComms->setEnabled(true);
+        busy.reset();
+    } else {
+        const int n = selected.constFirst()->text().mid(3).toInt();
+        m_window.setKeptPortNumber(n);
+        try {
+            SerialPort &port = link.port();
+            port.close();
+            link.delay(PortSettleMs);
+            port.setPortNumber(n);
+            m_window.ShowPortSettings();
+            link.delay(PortSettleMs);
+            port.open();
+        } catch (const LinkError &e) {
+            // Detection could only fail on a port that is not open; the
+            // user learns why this one would not open and may pick another.
+            busy.reset();
+            m_window.prompts().errorReport(e.message());
+            return;
+        }
+    }
+
+    link.delay(PortSettleMs);
+    m_window.detection().detector().InterrogateSensor();
+    if (!link.flags().CommsFailed) {
+        flags.PortChanging = false;
+        // Detection restarts the watchdog; the Terminal page keeps it off
+        // so that it never probes between typed commands.
+        if (flags.ActivePage == Page::Terminal)
+            link.stopCheckTimer();
+        else
+            link.startCheckTimer();
+        accept();
+    }
+    m_window.setActivePage(&m_window.graphPage());
+}

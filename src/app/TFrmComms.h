@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+class TFrmMain;
+
+/// The port setup dialog ("Setup"): the available ports, listed once when
+/// the dialog is built after the main window opened its port, and "Set",
+/// which moves the application to the chosen port and detects the sensor
+/// there. The dialog closes only when that detection succeeds.
+class TFrmComms : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ListWidth = 121;
+    static constexpr int ListHeight = 121;
+    static constexpr int ButtonHeight = 33;
+    static constexpr int PortSettleMs = 100;
+
+    /// Builds the port list from the main window's port, which must be open.
+    explicit TFrmComms(TFrmMain &window);
+
+    QListWidget *Comport() const { return m_comport; }
+    QPushButton *SetComms() const { return m_setComms; }
+
+    /// Menu Comms, Setup: the kept port's entry selected, the dialog shown
+    /// modally.
+    void SetupClick();
+    void SetCommsClick();
+
+private:
+    void buildPortList();
+    void selectKeptPort();
+
+    TFrmMain &m_window;
+    QListWidget *m_comport = nullptr;
+    QPushButton *m_setComms = nullptr;
+};

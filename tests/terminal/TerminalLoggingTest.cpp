@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TerminalFixture.h"
+
+#include "TerminalLog.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+QByteArray header()
+{
+    return "Date: " + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toLatin1()
+        + "\r\nVerroLink Terminal Data";
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+struct LogRow {
+    const char *label;
+    /// Typed and sent with Enter; a button's name when it starts with "Btn".
+    const char *action;
+    bool silent;
+    /// What the log holds after its header; "{config}" and "{data}" stand
+    /// for the sensor's replies.
+    QByteArray entries;
+};
+
+std::ostream &operator<<(std::ostream &os, const LogRow &row)
+{
+    return os << row.label;
+}
+
+const LogRow LogRows[] = {
+    {"OneCharacterCommandAddsCommandAndReply", "V", false, "\r\nV\r\n2410,0204,02AAB,123456"},
+    {"TimeOutAddsItsMessage", "V", true, "\r\nV\r\nCould not process command! (timeout)"},
+    {"EightCharacterCommandAddsTheConfiguration", "CalR0400", false, "\r\nCalR0400\r\n{config}"},
+    {"EightCharacterTimeOut", "CalR0400", true, "\r\nCalR0400\r\nCould not process command! (timeout)"},
+    {"PiggySlashAddsOnlyTheCommand", "Piggy/AB12", false, "\r\nPiggy/AB12"},
+    {"RefusedCommandAddsNothing", "piggy", false, ""},
+    {"PollSensorAddsTheReply", "BtnPollSensor", false, "\r\n{data}"},
+    {"PollTimeOutAddsItsMessage", "BtnPollSensor", true, "\r\nCould not process command! (timeout)"},
+    {"SwitchReadingIsNotLogged", "BtnSwitchDebug", false, ""},
+};
+
+class LoggedTexts : public TerminalFixture, public ::testing::WithParamInterface<LogRow>
+{
+};
+
+} // namespace
+
+TEST_P(LoggedTexts, FollowTheHeaderEachAfterALineBreak)
+{
+    const LogRow &row = GetParam();
+    startTerminal();
+    const QString path = tempPath(QStringLiteral("terminal.txt"));
+    dialogs().answer = path;
+    terminal().BtnLog()->click();
+    ASSERT_TRUE(window().flags().Logging);
+    if (row.silent) {
+        shortenTimeout();
+        sensor().faults().silent = true;
+    }
+
+    const QString action = QString::fromLatin1(row.action);
+    if (action.startsWith(QStringLiteral("Btn")))
+        control<QPushButton>(row.action)->click();
+    else
+        type(action);
+    const QByteArray beforeStop = contents(path);
+    terminal().BtnLog()->click();
+
+    QByteArray expected = header() + row.entries;
+    expected.replace("{config}", sensor().configLine());
+    expected.replace("{data}", sensor().dataLine(0));
+    EXPECT_EQ(beforeStop, expected) << "every entry is on the disk as soon as it is shown";
+    EXPECT_EQ(contents(path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, LoggedTexts, ::testing::ValuesIn(LogRows),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+using TerminalLoggingTest = TerminalFixture;
+
+TEST_F(TerminalLoggingTest, StartedAndStoppedAtOnceHoldsTheTwoHeaderLines)
+{
+    startTerminal();
+    const QString path = tempPath(QStringLiteral("session"));
+    dialogs().answer = path;
+
+    terminal().BtnLog()->click();
+
+    ASSERT_EQ(dialogs().asked.size(), 1);
+    const FileDialogs::SaveRequest &request = dialogs().asked.constFirst();
+    EXPECT_EQ(request.title, "Save log file as...");
+    EXPECT_EQ(request.filters, QStringList({"Text file (*.txt)", "Log file (*.log)"}));
+    EXPECT_EQ(request.defaultSuffix, "txt");
+    EXPECT_EQ(terminal().BtnLog()->text(), "Stop &Log");
+    EXPECT_EQ(window().statusPanelText(1), "Logging to " + QDir::toNativeSeparators(path));
+    EXPECT_TRUE(window().flags().Logging);
+
+    terminal().BtnLog()->click();
+
+    EXPECT_EQ(dialogs().asked.size(), 1) << "stopping asks nothing";
+    EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
+    EXPECT_EQ(window().statusPanelText(1), "Log file closed.");
+    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(window().terminalLog().isOpen());
+    EXPECT_EQ(contents(path), header());
+    EXPECT_TRUE(titledPrompts().isEmpty());
+}
+
+TEST_F(TerminalLoggingTest, AnExistingFileIsTruncated)
+{
+    startTerminal();
+    const QString path = tempPath(QStringLiteral("old.log"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(500, 'x'));
+    }
+    dialogs().answer = path;
+
+    terminal().BtnLog()->click();
+    terminal().BtnLog()->click();
+
+    EXPECT_EQ(contents(path), header());
+}
+
+TEST_F(TerminalLoggingTest, CancellingTheSaveDialogChangesNothing)
+{
+    startTerminal();
+    window().setStatusPanelText(1, QStringLiteral("as before"));
+    dialogs().answer.reset();
+
+    terminal().BtnLog()->click();
+
+    EXPECT_EQ(dialogs().asked.size(), 1);
+    EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
+    EXPECT_EQ(window().statusPanelText(1), "as before");
+    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_TRUE(titledPrompts().isEmpty());
+}
+
+TEST_F(TerminalLoggingTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff)
+{
+    startTerminal();
+    window().setStatusPanelText(1, QStringLiteral("as before"));
+    dialogs().answer = tempPath(QStringLiteral("no such folder/terminal.txt"));
+
+    terminal().BtnLog()->click();
+
+    ASSERT_EQ(window().prompts().history().size(), 1);
+    const PromptService::Prompt &prompt = window().prompts().history().constFirst();
+    EXPECT_EQ(prompt.title, "File Error");
+    EXPECT_EQ(prompt.text, "Can't perform one of the following file operations: Open, Close.");
+    EXPECT_EQ(prompt.buttons, PromptService::Buttons::OkCancel);
+    EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
+    EXPECT_EQ(window().statusPanelText(1), "as before");
+    EXPECT_FALSE(window().flags().Logging);
+}
+
+// --- The log file on its own -------------------------------------------------
+
+struct FileTextRow {
+    const char *label;
+    QString text;
+    QByteArray bytes;
+};
+
+class LogFileText : public ::testing::TestWithParam<FileTextRow>
+{
+};
+
+TEST_P(LogFileText, IsEightBitWithCarriageReturnLineFeeds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    TerminalLog log;
+    ASSERT_TRUE(log.open(path, QStringLiteral("01/02/2024")));
+    log.write(GetParam().text);
+    log.close();
+
+    EXPECT_EQ(contents(path), "Date: 01/02/2024\r\nVerroLink Terminal Data\r\n" + GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalLog, LogFileText,
+    ::testing::Values(FileTextRow{"PlainText", QStringLiteral("8004,0001"), "8004,0001"},
+                      FileTextRow{"LineFeedInsideTheText", QStringLiteral("ab\ncd"), "ab\r\ncd"},
+                      FileTextRow{"OutsideLatin1", QStringLiteral("a\u20ACb\u00E9"), "a?b\xE9"},
+                      FileTextRow{"Empty", QString(), ""}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TerminalLoggingTest, ClosingTheProgramClosesTheLogWithEverythingInIt)
+{
+    startTerminal();
+    const QString path = tempPath(QStringLiteral("to-the-end.txt"));
+    dialogs().answer = path;
+    terminal().BtnLog()->click();
+    type(QStringLiteral("V"));
+
+    window().close();
+
+    EXPECT_FALSE(window().terminalLog().isOpen());
+    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_EQ(contents(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
+}
