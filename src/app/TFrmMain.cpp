@@ -5,6 +5,7 @@
 #include "CommandReplies.h"
 #include "CompactTabStyle.h"
 #include "ConfigurationControls.h"
+#include "ConfigurationFiles.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
@@ -67,6 +68,7 @@ TFrmMain::TFrmMain(QWidget *parent)
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},
                                       this);
+    m_configurationFiles = new ConfigurationFiles(*this);
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.

@@ -19,6 +19,7 @@
 class AutoSetupPage;
 class CommandReplies;
 class ConfigurationControls;
+class ConfigurationFiles;
 class DetectionServices;
 class GraphPage;
 class HealthPage;
@@ -95,6 +96,7 @@ public:
     ConfigurationControls &configuration() const { return *m_configuration; }
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
     CommandReplies &commandReplies() const { return *m_commandReplies; }
+    ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
 
@@ -143,6 +145,7 @@ private:
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
     CommandReplies *m_commandReplies = nullptr;
+    ConfigurationFiles *m_configurationFiles = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;
