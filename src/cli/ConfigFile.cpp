@@ -16,6 +16,8 @@ namespace {
 const QString SensorSection = QStringLiteral("Sensor");
 const QString ReplySection = QStringLiteral("Reply");
 const QString ParametersSection = QStringLiteral("Parameters");
+const QString NotAConfigurationFile =
+    QStringLiteral("not a VerroLink configuration file (the first value is not VerroLinkConfiguration)");
 
 const QString Header = QStringLiteral(
     "# VerroLink sensor configuration.\n"
@@ -58,6 +60,10 @@ Sections readSections(const QString &text)
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
             continue;
+        // Anything else first is some other file, whatever it holds further down.
+        if (sections.size() == 1 && sections[current].entries.isEmpty()
+            && line.section(u'=', 0, 0).trimmed() != ConfigFile::MagicKey)
+            fail(NotAConfigurationFile);
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
                 fail(lineText(number) + QStringLiteral("a section name must end with \"]\""));
@@ -182,7 +188,7 @@ ConfigFile ConfigFile::parse(const QString &text)
 
     const Section &header = sections.value(QString());
     if (!header.entries.contains(MagicKey))
-        fail(QStringLiteral("not a VerroLink configuration file (no %1 line)").arg(MagicKey));
+        fail(NotAConfigurationFile);
     refuseUnknown(header, QStringLiteral("the header"), {MagicKey});
     const auto version = integer(header.entries.value(MagicKey).value);
     if (!version || *version < 1)

@@ -43,7 +43,8 @@ public:
         m_process.start(binaryDir() + QStringLiteral("/src/sim/verrolink-sim"), arguments);
         if (!m_process.waitForStarted(5000))
             return;
-        QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000);
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000))
+            return;
         m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
     ~Simulator()
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"TruncatedInTheParameters",
                    [](const QByteArray &t) { return t.left(t.indexOf("TopOutputLimit.volts")); },
                    "TopOutputLimit.volts is missing"},
-        BrokenFile{"TruncatedInTheReply", [](const QByteArray &t) { return t.left(t.indexOf("ConfigText") + 30); },
+        BrokenFile{"TruncatedInTheReply", [](const QByteArray &t) { return t.left(t.indexOf("ConfigText = ") + 30); },
                    "the configuration reply has"},
         BrokenFile{"ValueEditedWithoutItsReply",
                    [](const QByteArray &t) { return QByteArray(t).replace("Range = 1000", "Range = 1200"); },

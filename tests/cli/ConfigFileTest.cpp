@@ -4,7 +4,7 @@
 #include "SensorState.h"
 
 #include <QTemporaryDir>
-#include <QTimeZone>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ ConfigFile sample()
     file.identity.SensorId = QStringLiteral("200101");
     file.identity.TypeName = QStringLiteral("60mm Verro sensor");
     file.model = SensorModel::Verro2Coil;
-    file.readAt = QDateTime(QDate(2025, 3, 4), QTime(10, 15, 30), QTimeZone::UTC);
+    file.readAt = QDateTime(QDate(2025, 3, 4), QTime(10, 15, 30), Qt::UTC);
     file.configText = QStringLiteral("2004,0001,03E8,0000,0000,03D7,0029,0040,0000,0258,0190");
     return file;
 }
@@ -199,7 +199,9 @@ TEST_P(ConfigFileRefusal, NamesWhyTheFileIsRefused)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConfigFileRefusal,
     ::testing::Values(
-        Refusal{"Empty", "", "", "not a VerroLink configuration file (no VerroLinkConfiguration line)"},
+        Refusal{"Empty", "", "", "not a VerroLink configuration file (the first value is not VerroLinkConfiguration)"},
+        Refusal{"SomeOtherFile", "", "[General]\nCalFac=1.0\n",
+                "not a VerroLink configuration file (the first value is not VerroLinkConfiguration)"},
         Refusal{"NewerFormat", "VerroLinkConfiguration = 1", "VerroLinkConfiguration = 2",
                 "format 2 is newer than this program reads (1)"},
         Refusal{"NoFormatNumber", "VerroLinkConfiguration = 1", "VerroLinkConfiguration = one",

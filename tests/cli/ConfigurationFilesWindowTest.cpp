@@ -5,6 +5,7 @@
 #include "ConfigurationFiles.h"
 #include "MainWindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ TEST_F(ConfigurationFilesWindow, CancelledSaveSendsAndWritesNothing)
     answerFileDialogs(QString());
     choose("SaveConfiguration1");
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_TRUE(m_dir.isEmpty());
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
 
 TEST_F(ConfigurationFilesWindow, LoadIsOfferedInWriteModeOnly)

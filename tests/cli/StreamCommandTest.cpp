@@ -2,13 +2,13 @@
 #include "DataLine.h"
 #include "StreamCommand.h"
 
-#include <QTimeZone>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QDateTime At(QDate(2025, 3, 4), QTime(10, 15, 30, 123), QTimeZone::UTC);
+const QDateTime At(QDate(2025, 3, 4), QTime(10, 15, 30, 123), Qt::UTC);
 
 TEST(StreamCommandRows, DataRowHasTheTimestampAndBothValues)
 {
