@@ -32,6 +32,7 @@ set(CPACK_PACKAGE_CONTACT "Quarn Technology <verrolink@quarn.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 # The settings defaults have an absolute destination (/etc/xdg).
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

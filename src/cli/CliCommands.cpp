@@ -156,7 +156,7 @@ QString CliCommands::portLabel() const
                             : QStringLiteral("port %1 (%2)").arg(m_options.portNumber).arg(device);
 }
 
-std::unique_ptr<CliSession> CliCommands::connect()
+std::unique_ptr<CliSession> CliCommands::openSensor()
 {
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
@@ -201,7 +201,7 @@ int CliCommands::ports()
 
 int CliCommands::identify()
 {
-    const auto session = connect();
+    const auto session = openSensor();
     const SensorState &state = session->state();
     const SensorModel model = ConfigDescription::modelOf(state.sensor());
     if (m_options.json)
@@ -213,7 +213,7 @@ int CliCommands::identify()
 
 int CliCommands::read()
 {
-    const auto session = connect();
+    const auto session = openSensor();
     const SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply \"%1\" cannot be decoded: %2")
@@ -232,7 +232,7 @@ int CliCommands::read()
 
 int CliCommands::save()
 {
-    const auto session = connect();
+    const auto session = openSensor();
     try {
         const ConfigFile file = ConfigFile::fromSensor(session->state(), QDateTime::currentDateTimeUtc());
         file.save(m_options.file);
@@ -247,7 +247,7 @@ int CliCommands::save()
 int CliCommands::diff()
 {
     const ConfigFile file = loadFile(m_options.file);
-    const auto session = connect();
+    const auto session = openSensor();
     const SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
@@ -289,7 +289,7 @@ bool CliCommands::confirmed(int count)
 int CliCommands::write()
 {
     const ConfigFile file = loadFile(m_options.file);
-    const auto session = connect();
+    const auto session = openSensor();
     SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
@@ -331,7 +331,7 @@ int CliCommands::write()
 
 int CliCommands::stream()
 {
-    const auto session = connect();
+    const auto session = openSensor();
     StreamCommand command(*session, m_options.live, m_options.count, m_out, m_err);
     return command.run(m_stop);
 }
@@ -343,7 +343,7 @@ int CliCommands::calibrate()
         throw CliError(QStringLiteral("no calibration scale: give --cal-factor F or set CalFac in the settings"));
     if (*calFac < 0)
         throw CliError(QStringLiteral("the setting CalFac %1 is below 0").arg(*calFac));
-    const auto session = connect();
+    const auto session = openSensor();
     CalibrateCommand command(*session, *calFac, m_out, m_err);
     const int status = command.run();
     session->drain();

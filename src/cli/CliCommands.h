@@ -50,7 +50,7 @@ private:
     int calibrate();
 
     /// The port opened and the sensor detected.
-    std::unique_ptr<CliSession> connect();
+    std::unique_ptr<CliSession> openSensor();
     QString portLabel() const;
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
     bool confirmed(int count);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <functional>
 
 namespace {
@@ -310,6 +312,36 @@ TEST_F(CliEndToEnd, StreamGivesTimestampedRows)
         EXPECT_TRUE(row.match(r).hasMatch()) << r.toStdString();
     // Five data requests after the identity and configuration queries.
     EXPECT_EQ(sim.received(), QStringList({"V", "C", "", "", "", "", ""}));
+}
+
+TEST_F(CliEndToEnd, CtrlCEndsAStreamCleanly)
+{
+    Simulator sim({});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=") + sim.device());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    QProcess stream;
+    stream.setProcessEnvironment(env);
+    stream.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"), {QStringLiteral("stream")});
+    ASSERT_TRUE(stream.waitForStarted(5000));
+    QByteArray out;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            out += stream.readAllStandardOutput();
+            return out.count('\n') >= 4;
+        },
+        10000));
+    ::kill(pid_t(stream.processId()), SIGINT);
+    const bool ended = stream.waitForFinished(5000);
+    if (!ended)
+        stream.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(stream.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(stream.exitCode(), 0);
+    out += stream.readAllStandardOutput();
+    EXPECT_TRUE(out.endsWith('\n')) << "the last row is complete";
+    EXPECT_TRUE(stream.readAllStandardError().isEmpty());
 }
 
 TEST_F(CliEndToEnd, LiveStreamGivesPositionCoilsStrengthAndTemperature)
