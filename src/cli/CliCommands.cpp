@@ -100,8 +100,6 @@ int CliCommands::runCommand()
     if (m_options.simulate && !m_options.simulateType.isEmpty()
         && !SimSensorType::find(m_options.simulateType.toLatin1()))
         throw CliError(QStringLiteral("--simulate: unknown sensor type code '%1'").arg(m_options.simulateType));
-    if (!m_settings)
-        m_settings = CliSettings::readDefault();
     switch (m_options.command) {
     case CliOptions::Command::Ports:
         return ports();
@@ -145,6 +143,15 @@ std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
     return std::make_unique<QtSerialPortBackend>();
 }
 
+const CliSettings &CliCommands::settings()
+{
+    // Read when a command needs them, so that listing the ports never
+    // fails on a setting it does not use.
+    if (!m_settings)
+        m_settings = CliSettings::readDefault();
+    return *m_settings;
+}
+
 QString CliCommands::portLabel() const
 {
     if (m_options.simulate)
@@ -158,9 +165,10 @@ QString CliCommands::portLabel() const
 
 std::unique_ptr<CliSession> CliCommands::openSensor()
 {
+    const CliSettings &values = settings();
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
-    auto session = std::make_unique<CliSession>(std::move(port), portLabel(), m_settings->ConfigOffset);
+    auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
     session->open();
     session->detect();
     return session;
@@ -338,7 +346,7 @@ int CliCommands::stream()
 
 int CliCommands::calibrate()
 {
-    const std::optional<double> calFac = m_options.calFactor ? m_options.calFactor : m_settings->CalFac;
+    const std::optional<double> calFac = m_options.calFactor ? m_options.calFactor : settings().CalFac;
     if (!calFac)
         throw CliError(QStringLiteral("no calibration scale: give --cal-factor F or set CalFac in the settings"));
     if (*calFac < 0)

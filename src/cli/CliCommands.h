@@ -52,6 +52,7 @@ private:
     /// The port opened and the sensor detected.
     std::unique_ptr<CliSession> openSensor();
     QString portLabel() const;
+    const CliSettings &settings();
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
     bool confirmed(int count);
 
