@@ -15,6 +15,12 @@ MainMenu::MainMenu(QMenuBar &bar)
     // the bar instead of behind an overflow button.
     m_bar.setStyleSheet(QStringLiteral("QMenuBar { spacing: 1px; } QMenuBar::item { padding: 2px 4px; }"));
     QMenu *file = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
+    m_saveConfiguration1 =
+        addItem(file, QStringLiteral("&Save Configuration..."), QStringLiteral("SaveConfiguration1"));
+    m_loadConfiguration1 =
+        addItem(file, QStringLiteral("&Load Configuration..."), QStringLiteral("LoadConfiguration1"));
+    m_loadConfiguration1->setEnabled(false); // a write: write mode only
+    file->addSeparator();
     m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
 
     QMenu *sensor = addMenu(QStringLiteral("&Sensor Options"), QStringLiteral("SensorOptions1"));

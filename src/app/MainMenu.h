@@ -18,6 +18,8 @@ public:
     explicit MainMenu(QMenuBar &bar);
 
     // File
+    QAction *SaveConfiguration1() const { return m_saveConfiguration1; }
+    QAction *LoadConfiguration1() const { return m_loadConfiguration1; }
     QAction *Exit1() const { return m_exit1; }
     // Sensor Options
     QAction *DetectSensor1() const { return m_detectSensor1; }
@@ -54,6 +56,8 @@ private:
     QAction *addItem(QMenu *menu, const QString &caption, const QString &name, bool checkable = false);
 
     QMenuBar &m_bar;
+    QAction *m_saveConfiguration1 = nullptr;
+    QAction *m_loadConfiguration1 = nullptr;
     QAction *m_exit1 = nullptr;
     QAction *m_detectSensor1 = nullptr;
     QAction *m_restoreSettings = nullptr;

@@ -6,6 +6,7 @@
 #include "CommandReplies.h"
 #include "CompactTabStyle.h"
 #include "ConfigurationControls.h"
+#include "ConfigurationFiles.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
@@ -75,6 +76,7 @@ TFrmMain::TFrmMain(QWidget *parent)
                                       *m_commandReplies, this);
     m_autoSetupHandlers = new AutoSetupHandlers(m_session, *m_autoSetupPage, m_pageSwitcher->autoSetupPoller(),
                                                 m_configuration->writer(), m_detection->detector(), this);
+    m_configurationFiles = new ConfigurationFiles(*this);
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -89,6 +91,7 @@ TFrmMain::~TFrmMain()
 {
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
+    delete m_configurationFiles;
     delete m_autoSetupHandlers;
     delete m_comms;
     delete m_pageSwitcher;

@@ -20,6 +20,7 @@ class AutoSetupHandlers;
 class AutoSetupPage;
 class CommandReplies;
 class ConfigurationControls;
+class ConfigurationFiles;
 class DetectionServices;
 class GraphPage;
 class HealthPage;
@@ -99,6 +100,7 @@ public:
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
     CommandReplies &commandReplies() const { return *m_commandReplies; }
     AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
+    ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
     /// The Terminal and Production pages' handlers.
@@ -154,6 +156,7 @@ private:
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;
+    ConfigurationFiles *m_configurationFiles = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;

@@ -39,6 +39,9 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
     makeWindow(Defaults);
     const QStringList expected{
         "&File File1",
+        "  &Save Configuration... SaveConfiguration1",
+        "  &Load Configuration... LoadConfiguration1 disabled",
+        "  -",
         "  E&xit Exit1",
         "&Sensor Options SensorOptions1",
         "  &Detect Sensor DetectSensor1",

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ConfigWriter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class TFrmMain;
+
+/// "&Save Configuration..." keeps the connected sensor's configuration in a
+/// file; "&Load Configuration..." shows how the sensor differs from a file
+/// and, once the user agrees, writes the differing values and reads the
+/// sensor back. Load is offered in write mode only, like Program.
+class ConfigurationFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class FileDialog { Save, Load };
+    /// Asks for a file name; empty when the user cancels. Tests answer here.
+    using FileChooser = std::function<QString(FileDialog dialog, const QString &suggestion)>;
+
+    static inline const QString FileFilter =
+        QStringLiteral("VerroLink configuration (*.vlcfg);;All files (*)");
+
+    explicit ConfigurationFiles(TFrmMain &window);
+
+    void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+
+    void SaveConfiguration1Click();
+    void LoadConfiguration1Click();
+
+    /// "AAB-123456.vlcfg": a file name for the sensor last identified.
+    static QString suggestedName(const QString &typeCode, const QString &sensorId);
+
+private:
+    QString chooseFile(FileDialog dialog, const QString &suggestion);
+    /// Detection with the identity query, as after any write; false when it
+    /// failed (detection has told the user).
+    bool readSensor();
+    void showError(const QString &text);
+
+    TFrmMain &m_window;
+    ConfigWriter m_writer;
+    FileChooser m_chooser;
+};

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class CliSession;
+class QTextStream;
+
+/// "calibrate": the Production page's offset calibration, its report on
+/// standard output, and the factor read back to prove that it arrived.
+class CalibrateCommand
+{
+public:
+    static constexpr int SettleMs = 100;
+
+    CalibrateCommand(CliSession &session, double calFac, QTextStream &out, QTextStream &err);
+
+    /// The exit status: 0 when the factor was written and the sensor reports
+    /// it, 1 when the run was not accepted (the default factor stays
+    /// programmed) or the sensor reports another factor. A sensor that stops
+    /// answering the read-back is a CliError.
+    int run();
+
+private:
+    CliSession &m_session;
+    double m_calFac = 0.0;
+    QTextStream &m_out;
+    QTextStream &m_err;
+};

@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliCommands.h"
+
+#include "CalibrateCommand.h"
+#include "CliError.h"
+#include "CliReport.h"
+#include "CliSession.h"
+#include "ConfigFields.h"
+#include "ConfigFile.h"
+#include "ConfigFileError.h"
+#include "ConfigTransfer.h"
+#include "LinkError.h"
+#include "PortMap.h"
+#include "QtSerialPortBackend.h"
+#include "SimOptions.h"
+#include "SimSensorType.h"
+#include "SimulatedPort.h"
+#include "StreamCommand.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Equal = 0;
+constexpr int Different = 1;
+/// The ports listed, as in the application's port setup.
+constexpr int LastListedPort = 50;
+
+DecodingContext contextOf(const SensorState &state)
+{
+    return DecodingContext{state.Type, ConfigDescription::modelOf(state.sensor()), state.ConfigOffset};
+}
+
+ConfigFile loadFile(const QString &path)
+{
+    try {
+        return ConfigFile::load(path);
+    } catch (const ConfigFileError &e) {
+        throw CliError(e.message());
+    }
+}
+
+QString describeType(const SensorIdentity &identity)
+{
+    const QString name = identity.TypeName.isEmpty() ? QStringLiteral("sensor of unknown type") : identity.TypeName;
+    return QStringLiteral("%1 (%2)").arg(name, identity.TypeCode.isEmpty() ? QStringLiteral("no type code")
+                                                                          : identity.TypeCode);
+}
+
+} // namespace
+
+CliCommands::CliCommands(const CliOptions &options, QTextStream &in, QTextStream &out, QTextStream &err)
+    : m_options(options)
+    , m_in(in)
+    , m_out(out)
+    , m_err(err)
+    , m_portFactory(&CliCommands::makePort)
+{
+}
+
+CliCommands::~CliCommands() = default;
+
+int CliCommands::run()
+{
+    if (!m_options.error.isEmpty()) {
+        m_err << CliOptions::Program << ": " << m_options.error << '\n';
+        return CliError::Trouble;
+    }
+    if (m_options.help) {
+        m_out << CliOptions::commandHelp(m_options.command);
+        return 0;
+    }
+    if (m_options.version) {
+        m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    }
+    try {
+        return runCommand();
+    } catch (const CliError &e) {
+        m_out.flush();
+        m_err << CliOptions::Program << ": " << e.message() << '\n';
+        return e.exitStatus();
+    } catch (const LinkError &e) {
+        m_out.flush();
+        m_err << CliOptions::Program << ": " << portLabel() << ": " << e.message() << '\n';
+        return CliError::Trouble;
+    } catch (const std::exception &e) {
+        m_out.flush();
+        m_err << CliOptions::Program << ": " << QString::fromUtf8(e.what()) << '\n';
+        return CliError::Trouble;
+    }
+}
+
+int CliCommands::runCommand()
+{
+    if (m_options.simulate && !m_options.simulateType.isEmpty()
+        && !SimSensorType::find(m_options.simulateType.toLatin1()))
+        throw CliError(QStringLiteral("--simulate: unknown sensor type code '%1'").arg(m_options.simulateType));
+    switch (m_options.command) {
+    case CliOptions::Command::Ports:
+        return ports();
+    case CliOptions::Command::Identify:
+        return identify();
+    case CliOptions::Command::Read:
+        return read();
+    case CliOptions::Command::Save:
+        return save();
+    case CliOptions::Command::Diff:
+        return diff();
+    case CliOptions::Command::Write:
+        return write();
+    case CliOptions::Command::Stream:
+        return stream();
+    case CliOptions::Command::Calibrate:
+        return calibrate();
+    case CliOptions::Command::None:
+        break;
+    }
+    throw CliError(QStringLiteral("no command given"));
+}
+
+std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
+{
+    if (options.simulate) {
+        SimOptions simOptions = SimOptions::fromEnvironment();
+        if (!simOptions.error.isEmpty())
+            throw CliError(QStringLiteral("%1: %2").arg(QLatin1String(SimOptions::EnvironmentVariable),
+                                                        simOptions.error));
+        if (!options.simulateType.isEmpty())
+            simOptions.typeCode = options.simulateType.toLatin1();
+        auto port = std::make_unique<SimulatedPort>();
+        simOptions.applyTo(*port);
+        return port;
+    }
+    if (!options.devicePath.isEmpty()) {
+        const QString path = options.devicePath;
+        return std::make_unique<QtSerialPortBackend>([path](int) { return path; });
+    }
+    return std::make_unique<QtSerialPortBackend>();
+}
+
+const CliSettings &CliCommands::settings()
+{
+    // Read when a command needs them, so that listing the ports never
+    // fails on a setting it does not use.
+    if (!m_settings)
+        m_settings = CliSettings::readDefault();
+    return *m_settings;
+}
+
+QString CliCommands::portLabel() const
+{
+    if (m_options.simulate)
+        return QStringLiteral("the simulated port");
+    if (!m_options.devicePath.isEmpty())
+        return m_options.devicePath;
+    const QString device = PortMap::systemLocation(m_options.portNumber);
+    return device.isEmpty() ? QStringLiteral("port %1").arg(m_options.portNumber)
+                            : QStringLiteral("port %1 (%2)").arg(m_options.portNumber).arg(device);
+}
+
+std::unique_ptr<CliSession> CliCommands::openSensor()
+{
+    const CliSettings &values = settings();
+    std::unique_ptr<SerialPort> port = m_portFactory(m_options);
+    port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
+    auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
+    session->open();
+    session->detect();
+    return session;
+}
+
+int CliCommands::ports()
+{
+    QList<CliReport::PortRow> rows;
+    std::unique_ptr<SerialPort> probe;
+    if (m_options.simulate) {
+        probe = m_portFactory(m_options);
+        for (int n = 1; n <= LastListedPort; ++n) {
+            if (static_cast<SimulatedPort &>(*probe).portState(n) != SimulatedPort::PortState::Absent)
+                rows.append({n, QStringLiteral("(simulated)"), probe->isPortAvailable(n)});
+        }
+    } else {
+        // The numbering of the application, worked out once for all the ports.
+        QStringList devices;
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            devices << info.systemLocation();
+        QSettings settings;
+        const QString environment = qEnvironmentVariable(PortMap::EnvironmentVariable);
+        const auto lookup = [&settings](const QString &key) { return settings.value(key).toString(); };
+        QList<QString> located;
+        for (int n = 1; n <= LastListedPort; ++n)
+            located << PortMap::resolve(n, environment, lookup, devices);
+        probe = std::make_unique<QtSerialPortBackend>([located](int n) {
+            return n >= 1 && n <= located.size() ? located[n - 1] : QString();
+        });
+        for (int n = 1; n <= LastListedPort; ++n) {
+            if (!located[n - 1].isEmpty())
+                rows.append({n, located[n - 1], probe->isPortAvailable(n)});
+        }
+    }
+    m_out << CliReport::portsText(rows);
+    return 0;
+}
+
+int CliCommands::identify()
+{
+    const auto session = openSensor();
+    const SensorState &state = session->state();
+    const SensorModel model = ConfigDescription::modelOf(state.sensor());
+    if (m_options.json)
+        m_out << QJsonDocument(CliReport::identityJson(state.Identity, model)).toJson();
+    else
+        m_out << CliReport::identityText(state.Identity, model);
+    return 0;
+}
+
+int CliCommands::read()
+{
+    const auto session = openSensor();
+    const SensorState &state = session->state();
+    if (const auto problem = ConfigFields::problem(state.ConfigText))
+        throw CliError(QStringLiteral("the sensor's configuration reply \"%1\" cannot be decoded: %2")
+                           .arg(state.ConfigText, *problem));
+    const QList<DescribedValue> values = ConfigDescription::describe(state.ConfigText, contextOf(state));
+    if (m_options.json) {
+        QJsonObject json = CliReport::configurationJson(state.ConfigText, state.ConfigOffset, values);
+        json.insert(QStringLiteral("sensor"),
+                    CliReport::identityJson(state.Identity, ConfigDescription::modelOf(state.sensor())));
+        m_out << QJsonDocument(json).toJson();
+    } else {
+        m_out << CliReport::configurationText(state.ConfigText, state.ConfigOffset, values);
+    }
+    return 0;
+}
+
+int CliCommands::save()
+{
+    const auto session = openSensor();
+    try {
+        const ConfigFile file = ConfigFile::fromSensor(session->state(), QDateTime::currentDateTimeUtc());
+        file.save(m_options.file);
+    } catch (const ConfigFileError &e) {
+        throw CliError(e.message());
+    }
+    m_out << QStringLiteral("Saved the configuration of %1 %2 in %3.\n")
+                 .arg(describeType(session->state().Identity), session->state().Identity.SensorId, m_options.file);
+    return 0;
+}
+
+int CliCommands::diff()
+{
+    const ConfigFile file = loadFile(m_options.file);
+    const auto session = openSensor();
+    const SensorState &state = session->state();
+    if (const auto problem = ConfigFields::problem(state.ConfigText))
+        throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
+    QStringList lines;
+    if (file.identity.TypeCode != state.Identity.TypeCode)
+        lines << QStringLiteral("TypeCode: sensor %1, file %2").arg(state.Identity.TypeCode, file.identity.TypeCode);
+    lines << ConfigTransfer::lines(ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state)));
+    for (const QString &line : lines)
+        m_out << line << '\n';
+    return lines.isEmpty() ? Equal : Different;
+}
+
+void CliCommands::refuseOtherType(const ConfigFile &file, const CliSession &session) const
+{
+    const SensorIdentity &sensor = session.state().Identity;
+    if (file.identity.TypeCode == sensor.TypeCode)
+        return;
+    const QString message = QStringLiteral("%1 holds the configuration of a %2, but the sensor on %3 is a %4")
+                                .arg(m_options.file, describeType(file.identity), session.portLabel(),
+                                     describeType(sensor));
+    if (!m_options.force)
+        throw CliError(message + QStringLiteral("; nothing was written (--force writes it anyway)"));
+    m_err << CliOptions::Program << ": warning: " << message << '\n';
+    m_err.flush();
+}
+
+bool CliCommands::confirmed(int count)
+{
+    if (m_options.yes)
+        return true;
+    m_err << QStringLiteral("Write %1 %2 to the sensor? [y/N] ")
+                 .arg(count)
+                 .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+    m_err.flush();
+    const QString answer = m_in.readLine().trimmed().toLower();
+    return answer == u"y" || answer == u"yes";
+}
+
+int CliCommands::write()
+{
+    const ConfigFile file = loadFile(m_options.file);
+    const auto session = openSensor();
+    SensorState &state = session->state();
+    if (const auto problem = ConfigFields::problem(state.ConfigText))
+        throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
+    refuseOtherType(file, *session);
+
+    const QList<ConfigTransfer::Difference> before =
+        ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
+    if (before.isEmpty()) {
+        m_out << QStringLiteral("The sensor already matches %1; nothing was written.\n").arg(m_options.file);
+        return Equal;
+    }
+    for (const QString &line : ConfigTransfer::lines(before))
+        m_out << line << '\n';
+    m_out.flush();
+    const int fieldCount = int(ConfigFields::differing(state.ConfigText, file.configText).size());
+    if (!confirmed(fieldCount)) {
+        m_err << CliOptions::Program << ": nothing was written\n";
+        return Different;
+    }
+
+    ConfigTransfer transfer(session->session(), session->writer());
+    for (const QString &command : transfer.writeDifferences(state.ConfigText, file.configText))
+        m_out << QStringLiteral("Sent %1\n").arg(command);
+    m_out.flush();
+    session->rereadConfiguration();
+
+    const QList<ConfigTransfer::Difference> after =
+        ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
+    if (after.isEmpty()) {
+        m_out << QStringLiteral("The sensor now matches %1.\n").arg(m_options.file);
+        return Equal;
+    }
+    for (const QString &line : ConfigTransfer::lines(after))
+        m_out << line << '\n';
+    m_out.flush();
+    m_err << CliOptions::Program << QStringLiteral(": the sensor does not match %1 after writing\n").arg(m_options.file);
+    return Different;
+}
+
+int CliCommands::stream()
+{
+    const auto session = openSensor();
+    StreamCommand command(*session, m_options.live, m_options.count, m_out, m_err);
+    return command.run(m_stop);
+}
+
+int CliCommands::calibrate()
+{
+    const std::optional<double> calFac = m_options.calFactor ? m_options.calFactor : settings().CalFac;
+    if (!calFac)
+        throw CliError(QStringLiteral("no calibration scale: give --cal-factor F or set CalFac in the settings"));
+    if (*calFac < 0)
+        throw CliError(QStringLiteral("the setting CalFac %1 is below 0").arg(*calFac));
+    const auto session = openSensor();
+    CalibrateCommand command(*session, *calFac, m_out, m_err);
+    const int status = command.run();
+    session->drain();
+    return status;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "CliOptions.h"
+#include "CliSettings.h"
+
+#include <functional>
+#include <memory>
+
+class CliSession;
+class ConfigFile;
+class QTextStream;
+class SerialPort;
+
+/// The console program's commands. Each prints its result on out, asks on
+/// err and reads the answer from in, and returns the exit status; every
+/// failure is one line on err. Files are read and arguments checked before
+/// the port is opened, and nothing is written to the sensor before
+/// everything that could refuse the write has been checked.
+class CliCommands
+{
+public:
+    /// Makes the port a command talks to; the default makes the simulated
+    /// port or a real one as the options ask.
+    using PortFactory = std::function<std::unique_ptr<SerialPort>(const CliOptions &)>;
+    /// True when a running stream must end.
+    using StopCondition = std::function<bool()>;
+
+    CliCommands(const CliOptions &options, QTextStream &in, QTextStream &out, QTextStream &err);
+    ~CliCommands();
+
+    void setPortFactory(PortFactory factory) { m_portFactory = std::move(factory); }
+    void setSettings(const CliSettings &settings) { m_settings = settings; }
+    void setStopCondition(StopCondition stop) { m_stop = std::move(stop); }
+
+    /// Help, version, an argument error or the command.
+    int run();
+
+    static std::unique_ptr<SerialPort> makePort(const CliOptions &options);
+
+private:
+    int runCommand();
+    int ports();
+    int identify();
+    int read();
+    int save();
+    int diff();
+    int write();
+    int stream();
+    int calibrate();
+
+    /// The port opened and the sensor detected.
+    std::unique_ptr<CliSession> openSensor();
+    QString portLabel() const;
+    const CliSettings &settings();
+    void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
+    bool confirmed(int count);
+
+    const CliOptions &m_options;
+    QTextStream &m_in;
+    QTextStream &m_out;
+    QTextStream &m_err;
+    PortFactory m_portFactory;
+    std::optional<CliSettings> m_settings;
+    StopCondition m_stop;
+};

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StreamCommand.h"
+
+#include "CliError.h"
+#include "CliOptions.h"
+#include "CliSession.h"
+#include "DataLine.h"
+#include "LiveReadingReply.h"
+#include "NumberFormat.h"
+
+#include <QTextStream>
+
+namespace {
+
+QString timestamp(const QDateTime &at)
+{
+    return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+StreamCommand::StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out,
+                             QTextStream &err)
+    : m_session(session)
+    , m_live(live)
+    , m_count(count)
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+QString StreamCommand::dataHeader()
+{
+    return QStringLiteral("timestamp,DataValue,SecondValue");
+}
+
+QString StreamCommand::liveHeader()
+{
+    return QStringLiteral("timestamp,Position,CoilA,CoilB,Baseline,Strength,TemperatureCode,Temperature");
+}
+
+QString StreamCommand::dataRow(const QDateTime &at, const DataLine &line)
+{
+    return QStringLiteral("%1,%2,%3").arg(timestamp(at)).arg(line.DataValue).arg(line.secondValue);
+}
+
+double StreamCommand::temperatureDegrees(qint32 temperatureCode)
+{
+    return (534 - double(temperatureCode)) * 0.5 * 0.71;
+}
+
+QString StreamCommand::liveRow(const QDateTime &at, const LiveReading &r)
+{
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8")
+        .arg(timestamp(at))
+        .arg(r.Position)
+        .arg(r.CoilA)
+        .arg(r.CoilB)
+        .arg(r.Baseline)
+        .arg(r.Strength)
+        .arg(r.TemperatureCode)
+        .arg(NumberFormat::formatFixed(temperatureDegrees(r.TemperatureCode), 1));
+}
+
+std::optional<QString> StreamCommand::request(const StopCondition &stop)
+{
+    SensorLink &link = m_session.link();
+    const Receiver receiver = m_live ? Receiver::CmdResponsePkt : Receiver::DataPkt;
+    QString reply;
+    const QMetaObject::Connection take =
+        QObject::connect(&link, &SensorLink::packetReceived, &link, [&reply, receiver](Receiver r, const QByteArray &text) {
+            if (r == receiver)
+                reply = QString::fromLatin1(text);
+        });
+    TransactOptions options;
+    options.extraStop = stop;
+    link.transact(receiver, m_live ? "D" : "", options);
+    QObject::disconnect(take);
+    if (link.packetArrived(receiver))
+        return reply;
+    if (stop && stop())
+        return std::nullopt;
+    throw CliError(QStringLiteral("no answer from the sensor on %1 to the %2 within %3 s")
+                       .arg(m_session.portLabel(),
+                            m_live ? QStringLiteral("live reading request (\"D\")") : QStringLiteral("data request"))
+                       .arg(SensorLink::TimeoutMs / 1000));
+}
+
+int StreamCommand::run(const StopCondition &stop)
+{
+    const SensorState &state = m_session.state();
+    const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
+                                              state.Config.SystemOffset, state.Type.NominalSystemOffset};
+    m_out << (m_live ? liveHeader() : dataHeader()) << '\n';
+    m_out.flush();
+    int rows = 0;
+    while (!m_count || rows < *m_count) {
+        if (stop && stop())
+            break;
+        const std::optional<QString> reply = request(stop);
+        if (!reply)
+            break;
+        const QDateTime at = QDateTime::currentDateTimeUtc();
+        if (m_live) {
+            m_reading = LiveReadingReply::parse(*reply, m_reading, facts);
+            m_out << liveRow(at, m_reading) << '\n';
+        } else {
+            const DataLine line = parseDataLine(*reply);
+            if (!line.isValid()) {
+                m_err << CliOptions::Program << ": skipped a data line: " << line.errorText() << '\n';
+                m_err.flush();
+                continue;
+            }
+            m_out << dataRow(at, line) << '\n';
+        }
+        m_out.flush();
+        ++rows;
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "LiveReading.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CliSession;
+class QTextStream;
+struct DataLine;
+
+/// "stream": the sensor's readings as CSV rows, each requested when the
+/// previous one has arrived, so the sensor sets the pace.
+class StreamCommand
+{
+public:
+    /// Returns true when the stream must end (Ctrl+C).
+    using StopCondition = std::function<bool()>;
+
+    StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out, QTextStream &err);
+
+    /// Prints the header and the rows; the exit status. A request that
+    /// gets no answer within the time-out is a CliError; a data line that
+    /// does not convert is reported on standard error and not counted.
+    int run(const StopCondition &stop);
+
+    static QString dataHeader();
+    static QString liveHeader();
+    /// "2025-03-04T10:15:30.123Z,123,456".
+    static QString dataRow(const QDateTime &at, const DataLine &line);
+    /// The timestamp, Position, CoilA, CoilB, Baseline, Strength,
+    /// TemperatureCode and the temperature in degrees C (one decimal).
+    static QString liveRow(const QDateTime &at, const LiveReading &reading);
+    /// Degrees C of a temperature code, 0.355 degrees a step below 534.
+    static double temperatureDegrees(qint32 temperatureCode);
+
+private:
+    /// One request; the reply as delivered, or nothing when stopped.
+    std::optional<QString> request(const StopCondition &stop);
+
+    CliSession &m_session;
+    bool m_live = false;
+    std::optional<int> m_count;
+    QTextStream &m_out;
+    QTextStream &m_err;
+    LiveReading m_reading;
+};

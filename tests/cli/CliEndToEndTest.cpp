@@ -1,0 +1,415 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// verrolink-cli against verrolink-sim on a pseudo-terminal: the real serial
+// stack, the real programs, every command.
+#include "ConfigFile.h"
+#include "RowName.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <functional>
+
+namespace {
+
+QString binaryDir()
+{
+    const QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
+    return dir.isEmpty() ? QStringLiteral(VERROLINK_BINARY_DIR) : dir;
+}
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+    qint64 elapsedMs = 0;
+};
+
+/// verrolink-sim with --log: the device it serves and the command lines it received.
+class Simulator
+{
+public:
+    explicit Simulator(QStringList arguments)
+    {
+        arguments << QStringLiteral("--log");
+        m_process.start(binaryDir() + QStringLiteral("/src/sim/verrolink-sim"), arguments);
+        if (!m_process.waitForStarted(5000))
+            return;
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000))
+            return;
+        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~Simulator()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+
+    const QString &device() const { return m_device; }
+
+    /// Every command line received so far, bare carriage returns as "".
+    QStringList received()
+    {
+        static const QRegularExpression logLine(QStringLiteral("^\\[\\s*[0-9.]+ ms\\] ?(.*)$"));
+        QTest::qWait(50);
+        m_log += m_process.readAllStandardError();
+        QStringList lines;
+        for (const QByteArray &line : m_log.split('\n')) {
+            const auto match = logLine.match(QString::fromLatin1(line));
+            if (match.hasMatch())
+                lines << match.captured(1);
+        }
+        return lines;
+    }
+    QStringList writes() { return received().filter(QRegularExpression(QStringLiteral("^(Cal|Piggy|Qwong)"))); }
+
+private:
+    QProcess m_process;
+    QString m_device;
+    QByteArray m_log;
+};
+
+class CliEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    CliRun cli(const QStringList &arguments, const QString &device = {}, const QByteArray &input = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!device.isEmpty())
+            env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=") + device);
+        else
+            env.remove(QStringLiteral("VERROLINK_PORTS"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+        env.remove(QStringLiteral("VERROLINK_SIM_OPTIONS"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"), arguments);
+        CliRun run;
+        if (!process.waitForStarted(5000))
+            return run;
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(3000);
+            return run;
+        }
+        run.elapsedMs = clock.elapsed();
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    /// The saved file with fields of its reply replaced (1-based positions),
+    /// its decoded values made to match: a file of a differently set sensor.
+    QString changedCopy(const QString &saved, const QList<std::pair<int, QString>> &replacements)
+    {
+        ConfigFile file = ConfigFile::load(saved);
+        for (const auto &[position, digits] : replacements)
+            file.configText.replace(position - 1, digits.size(), digits);
+        const QString changed = path("changed.vlcfg");
+        file.save(changed);
+        return changed;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QStringList lines(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(CliEndToEnd, SaveThenDiffIsEqual)
+{
+    Simulator sim({});
+    ASSERT_TRUE(sim.device().startsWith(QStringLiteral("/dev/")));
+    const CliRun saved = cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device());
+    ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.err.isEmpty());
+    const ConfigFile file = ConfigFile::load(path("a.vlcfg"));
+    EXPECT_EQ(file.identity.TypeCode, QStringLiteral("AAB"));
+    EXPECT_EQ(file.identity.SensorId, QStringLiteral("123456"));
+    EXPECT_EQ(file.configText.left(10), QStringLiteral("8004,0001,"));
+
+    const CliRun diff = cli({QStringLiteral("diff"), path("a.vlcfg")}, sim.device());
+    EXPECT_EQ(diff.status, 0) << diff.err.toStdString();
+    EXPECT_TRUE(diff.out.isEmpty()) << diff.out.toStdString();
+    EXPECT_TRUE(sim.writes().isEmpty()) << sim.writes().join(u' ').toStdString();
+}
+
+TEST_F(CliEndToEnd, ChangedParametersShowInDiffAndWriteSendsOnlyThem)
+{
+    Simulator sim({});
+    ASSERT_EQ(cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device()).status, 0);
+    // Range 1000 -> 1200 and the mode byte 00 -> 20 (ReverseSwitch).
+    const QString changed = changedCopy(path("a.vlcfg"), {{11, QStringLiteral("04B0")}, {6, QStringLiteral("20")}});
+
+    const CliRun diff = cli({QStringLiteral("diff"), changed}, sim.device());
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(lines(diff.out), QStringList({"ModeFlags: sensor 00, file 20", "ReverseSwitch: sensor off, file on",
+                                            "Range: sensor 1000, file 1200"}));
+
+    const CliRun write = cli({QStringLiteral("write"), changed, QStringLiteral("--yes")}, sim.device());
+    EXPECT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_TRUE(write.out.contains(QStringLiteral("The sensor now matches"))) << write.out.toStdString();
+    EXPECT_EQ(sim.writes(), QStringList({"Cal#2001", "CalR04B0"}));
+
+    const CliRun again = cli({QStringLiteral("diff"), changed}, sim.device());
+    EXPECT_EQ(again.status, 0) << again.out.toStdString();
+    EXPECT_TRUE(again.out.isEmpty());
+}
+
+TEST_F(CliEndToEnd, WriteAsksFirstAndADeclineWritesNothing)
+{
+    Simulator sim({});
+    ASSERT_EQ(cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device()).status, 0);
+    const QString changed = changedCopy(path("a.vlcfg"), {{36, QStringLiteral("0050")}});
+
+    const CliRun declined = cli({QStringLiteral("write"), changed}, sim.device(), "n\n");
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_TRUE(declined.err.contains(QStringLiteral("[y/N]")));
+    EXPECT_TRUE(sim.writes().isEmpty());
+
+    const CliRun agreed = cli({QStringLiteral("write"), changed}, sim.device(), "y\n");
+    EXPECT_EQ(agreed.status, 0) << agreed.err.toStdString();
+    EXPECT_EQ(sim.writes(), QStringList({"CalA0050"}));
+}
+
+TEST_F(CliEndToEnd, FileOfAnotherTypeIsRefusedUnlessForced)
+{
+    QString saved = path("linear.vlcfg");
+    {
+        Simulator linear({});
+        ASSERT_EQ(cli({QStringLiteral("save"), saved}, linear.device()).status, 0);
+    }
+    Simulator rotary({QStringLiteral("--type"), QStringLiteral("AAE")});
+    const CliRun refused = cli({QStringLiteral("write"), saved, QStringLiteral("--yes")}, rotary.device());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(lines(refused.err).size(), 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("25mm Verro sensor (AAB)"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Rotary sensor (AAE)")));
+    EXPECT_TRUE(rotary.writes().isEmpty());
+
+    const CliRun forced =
+        cli({QStringLiteral("write"), saved, QStringLiteral("--yes"), QStringLiteral("--force")}, rotary.device());
+    EXPECT_TRUE(forced.err.contains(QStringLiteral("warning"))) << forced.err.toStdString();
+    EXPECT_FALSE(rotary.writes().isEmpty());
+}
+
+struct BrokenFile {
+    const char *label;
+    std::function<QByteArray(const QByteArray &)> damage;
+    const char *reason;
+};
+
+class CliBrokenFile : public CliEndToEnd, public ::testing::WithParamInterface<BrokenFile>
+{
+};
+
+TEST_P(CliBrokenFile, IsRefusedWithNothingSent)
+{
+    QByteArray text;
+    {
+        Simulator source({});
+        ASSERT_EQ(cli({QStringLiteral("save"), path("a.vlcfg")}, source.device()).status, 0);
+        QFile in(path("a.vlcfg"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        text = in.readAll();
+    }
+    QFile out(path("broken.vlcfg"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(GetParam().damage(text));
+    out.close();
+
+    Simulator sim({});
+    const QList<QStringList> commands{{QStringLiteral("diff"), path("broken.vlcfg")},
+                                      {QStringLiteral("write"), path("broken.vlcfg"), QStringLiteral("--yes")}};
+    for (const QStringList &command : commands) {
+        const CliRun run = cli(command, sim.device());
+        EXPECT_EQ(run.status, 2) << command.first().toStdString();
+        EXPECT_EQ(lines(run.err).size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(GetParam().reason))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_TRUE(sim.received().isEmpty()) << sim.received().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliBrokenFile,
+    ::testing::Values(
+        BrokenFile{"TruncatedInTheParameters",
+                   [](const QByteArray &t) { return t.left(t.indexOf("TopOutputLimit.volts")); },
+                   "TopOutputLimit.volts is missing"},
+        BrokenFile{"TruncatedInTheReply", [](const QByteArray &t) { return t.left(t.indexOf("ConfigText = ") + 30); },
+                   "the configuration reply has"},
+        BrokenFile{"ValueEditedWithoutItsReply",
+                   [](const QByteArray &t) { return QByteArray(t).replace("Range = 1000", "Range = 1200"); },
+                   "Range is 1200, but ConfigText holds 1000"},
+        BrokenFile{"ReplyEditedWithoutItsValue",
+                   [](const QByteArray &t) { return QByteArray(t).replace(",03E8,", ",04B0,"); },
+                   "Range is 1000, but ConfigText holds 1200"},
+        BrokenFile{"NotAConfigurationFile", [](const QByteArray &) { return QByteArray("hello\n"); },
+                   "not a VerroLink configuration file"},
+        BrokenFile{"DataFilterOutOfRange",
+                   [](const QByteArray &t) {
+                       return QByteArray(t).replace(",0001,", ",0005,").replace("DataFilter = 1", "DataFilter = 3");
+                   },
+                   "DataFilter \"05\" is out of range"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(CliEndToEnd, SilentSensorGivesOneLineAndTroubleWithinTheTimeOut)
+{
+    Simulator sim({QStringLiteral("--fault"), QStringLiteral("silent")});
+    const CliRun run = cli({QStringLiteral("identify")}, sim.device());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(lines(run.err), QStringList({QStringLiteral("verrolink-cli: no answer from the sensor on port 1 (%1) "
+                                                          "to the identity query within 2 s")
+                                               .arg(sim.device())}));
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_LT(run.elapsedMs, 4000);
+    EXPECT_TRUE(sim.writes().isEmpty());
+}
+
+TEST_F(CliEndToEnd, NoSuchPortIsOneLineOfTrouble)
+{
+    const CliRun run = cli({QStringLiteral("--port"), QStringLiteral("/dev/verrolink-none"), QStringLiteral("read")});
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(lines(run.err).size(), 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("verrolink-cli: cannot open /dev/verrolink-none"))) << run.err.toStdString();
+}
+
+TEST_F(CliEndToEnd, StreamGivesTimestampedRows)
+{
+    Simulator sim({QStringLiteral("--position"), QStringLiteral("1234")});
+    const CliRun run = cli({QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("5")}, sim.device());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList rows = lines(run.out);
+    ASSERT_EQ(rows.size(), 6) << run.out.toStdString();
+    EXPECT_EQ(rows[0], QStringLiteral("timestamp,DataValue,SecondValue"));
+    const QRegularExpression row(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z,-?\\d+,-?\\d+$"));
+    for (const QString &r : rows.mid(1))
+        EXPECT_TRUE(row.match(r).hasMatch()) << r.toStdString();
+    // Five data requests after the identity and configuration queries.
+    EXPECT_EQ(sim.received(), QStringList({"V", "C", "", "", "", "", ""}));
+}
+
+TEST_F(CliEndToEnd, CtrlCEndsAStreamCleanly)
+{
+    Simulator sim({});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=") + sim.device());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    QProcess stream;
+    stream.setProcessEnvironment(env);
+    stream.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"), {QStringLiteral("stream")});
+    ASSERT_TRUE(stream.waitForStarted(5000));
+    QByteArray out;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            out += stream.readAllStandardOutput();
+            return out.count('\n') >= 4;
+        },
+        10000));
+    ::kill(pid_t(stream.processId()), SIGINT);
+    const bool ended = stream.waitForFinished(5000);
+    if (!ended)
+        stream.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(stream.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(stream.exitCode(), 0);
+    out += stream.readAllStandardOutput();
+    EXPECT_TRUE(out.endsWith('\n')) << "the last row is complete";
+    EXPECT_TRUE(stream.readAllStandardError().isEmpty());
+}
+
+TEST_F(CliEndToEnd, LiveStreamGivesPositionCoilsStrengthAndTemperature)
+{
+    Simulator sim({QStringLiteral("--position"), QStringLiteral("1234"), QStringLiteral("--temperature"),
+                   QStringLiteral("22")});
+    const CliRun run = cli({QStringLiteral("stream"), QStringLiteral("--live"), QStringLiteral("--count=2")},
+                           sim.device());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList rows = lines(run.out);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringLiteral("timestamp,Position,CoilA,CoilB,Baseline,Strength,TemperatureCode,Temperature"));
+    const QStringList fields = rows[1].split(u',');
+    ASSERT_EQ(fields.size(), 8);
+    EXPECT_NEAR(fields[1].toInt(), 1234, 10);
+    EXPECT_NEAR(fields[7].toDouble(), 22.0, 0.5);
+}
+
+TEST_F(CliEndToEnd, CalibrateWritesTheFactorAndReadsItBack)
+{
+    Simulator sim({});
+    const CliRun run = cli({QStringLiteral("calibrate")}, sim.device());
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList report = lines(run.out);
+    ASSERT_GE(report.size(), 18) << run.out.toStdString();
+    EXPECT_EQ(report.first(), QStringLiteral("Raw data"));
+    EXPECT_EQ(report.mid(11, 5), QStringList({"Overall unsigned system error.", "5", "Cal factor (decimal).", "27",
+                                              "Piggy#1B04"}));
+    EXPECT_EQ(sim.writes(), QStringList({"Qwong#1910", "Piggy#1B04"}));
+}
+
+TEST_F(CliEndToEnd, ReadIdentifyAndPorts)
+{
+    Simulator sim({});
+    const CliRun identify = cli({QStringLiteral("identify")}, sim.device());
+    EXPECT_EQ(identify.status, 0);
+    EXPECT_TRUE(identify.out.contains(QRegularExpression(QStringLiteral("TypeName +25mm Verro sensor\n"))))
+        << identify.out.toStdString();
+
+    const CliRun read = cli({QStringLiteral("read"), QStringLiteral("--json")}, sim.device());
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(read.out.toUtf8()).object();
+    EXPECT_EQ(json.value(QStringLiteral("values")).toObject().value(QStringLiteral("Range")).toInt(), 1000);
+    EXPECT_EQ(json.value(QStringLiteral("sensor")).toObject().value(QStringLiteral("TypeCode")).toString(),
+              QStringLiteral("AAB"));
+
+    const CliRun ports = cli({QStringLiteral("ports")}, sim.device());
+    EXPECT_EQ(ports.status, 0);
+    const QRegularExpression portOne(QStringLiteral("^1 +%1 +available$").arg(QRegularExpression::escape(sim.device())));
+    EXPECT_FALSE(lines(ports.out).filter(portOne).isEmpty()) << ports.out.toStdString();
+}
+
+class CliHelp : public CliEndToEnd, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(CliHelp, EveryCommandExplainsItself)
+{
+    const CliRun run = cli({QString::fromLatin1(GetParam()), QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: verrolink-cli"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromLatin1(GetParam()))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliHelp,
+                         ::testing::Values("ports", "identify", "read", "save", "diff", "write", "stream",
+                                           "calibrate"),
+                         [](const auto &info) { return rowName(info.param); });
+
+} // namespace
