@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineTrim.h"
 
+#include "ReplyText.h"
+
 namespace LineTrim {
 
 namespace {
@@ -14,13 +16,7 @@ bool isTrimmed(QChar c)
 
 QString trimmed(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
+    return ReplyText::trimmedBy(text, isTrimmed);
 }
 
 } // namespace LineTrim

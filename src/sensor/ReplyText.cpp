@@ -24,15 +24,20 @@ int hexDigit(QChar c)
 
 } // namespace
 
-QString trimControls(QStringView text)
+QString trimmedBy(QStringView text, bool (*trims)(QChar))
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isTrimmed(text[begin]))
+    while (begin < end && trims(text[begin]))
         ++begin;
-    while (end > begin && isTrimmed(text[end - 1]))
+    while (end > begin && trims(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.sliced(begin, end - begin).toString();
+}
+
+QString trimControls(QStringView text)
+{
+    return trimmedBy(text, isTrimmed);
 }
 
 QString positions(QStringView text, qsizetype first, qsizetype last)

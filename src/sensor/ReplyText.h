@@ -11,6 +11,8 @@ namespace ReplyText {
 /// The text without spaces and control characters (code 0-32 and 127) at
 /// either end; inner characters are kept.
 QString trimControls(QStringView text);
+/// text without the characters at either end for which trims holds.
+QString trimmedBy(QStringView text, bool (*trims)(QChar));
 
 /// Characters first to last, counting from 1 as the reply layouts do; the
 /// characters that exist when the text is shorter (possibly none).
