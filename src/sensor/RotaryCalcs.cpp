@@ -82,8 +82,12 @@ Degrees CountsToDegrees(quint32 range, qint32 shift, qint32 outputOffset, quint3
     Degrees result;
     // Reversed limits read as a negative span: the unsigned difference would
     // show a huge number that tells the user nothing.
+    // The negation wraps like the rest: a magnitude that wrapped to the most
+    // negative value has no positive counterpart.
     const double difference = double(top) - double(bottom);
-    result.span = difference >= 0 ? nearest(difference / k * 360) : -nearest(-difference / k * 360);
+    result.span = difference >= 0
+                      ? nearest(difference / k * 360)
+                      : static_cast<qint32>(0u - static_cast<quint32>(nearest(-difference / k * 360)));
 
     qint32 s = shift;
     if (range > 4096) {
