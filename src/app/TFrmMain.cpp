@@ -7,6 +7,7 @@
 #include "ConfigurationControls.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
+#include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "HealthPage.h"
@@ -63,6 +64,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
     m_commandReplies = new CommandReplies(m_session, *m_terminalPage, *m_productionPage, m_terminalLog, this);
+    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, *m_manualSetupPage->UDRange(),
+                                      *m_manualSetupPage->UDShift(), *m_terminalPage->MMresponse(), this);
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},

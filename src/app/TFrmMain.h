@@ -20,6 +20,7 @@ class AutoSetupPage;
 class CommandReplies;
 class ConfigurationControls;
 class DetectionServices;
+class GraphDisplay;
 class GraphPage;
 class HealthPage;
 class MainMenu;
@@ -95,6 +96,8 @@ public:
     ConfigurationControls &configuration() const { return *m_configuration; }
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
     CommandReplies &commandReplies() const { return *m_commandReplies; }
+    /// The Graph Display page's handlers and its run.
+    GraphDisplay &graphDisplay() const { return *m_graphDisplay; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
 
@@ -143,6 +146,7 @@ private:
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
     CommandReplies *m_commandReplies = nullptr;
+    GraphDisplay *m_graphDisplay = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;
