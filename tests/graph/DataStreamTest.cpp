@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr qint32 Previous = 7;
+
 /// The handler on a link without a port: packets are fed to the receiver
 /// as if they had arrived, and every error report is kept.
 class DataStreamTest : public ::testing::Test
@@ -39,8 +41,6 @@ protected:
             texts << p.text;
         return texts;
     }
-
-    static constexpr qint32 Previous = 7;
 
     SensorLink link;
     SensorState state;

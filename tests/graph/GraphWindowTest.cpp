@@ -2,14 +2,15 @@
 // The Graph Display page in the real window on the in-process simulated
 // sensor: the run's requests and their timing, what is drawn, Stop and
 // Reset, a page switch and a detection in the middle of a run, and Capture.
+#include "ColorValue.h"
 #include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "TEightCoilDisplay.h"
 #include "TLinearDisplay.h"
+#include "TerminalPage.h"
 #include "Tpgraph.h"
-#include "ColorValue.h"
 
 #include <QFile>
 #include <QImage>
@@ -71,6 +72,9 @@ protected:
         limit.start(limitMs);
         click(graph().BtnStartGraph());
         EXPECT_FALSE(overran) << "the run did not end";
+        // The last pass's requests reach the sensor and their late replies
+        // arrive to no receiver, as they would before a user's next click.
+        QTest::qWait(50);
     }
 
     /// An action that clicks Stop after the given switch reading.
