@@ -23,7 +23,6 @@ GraphDisplay::GraphDisplay(Session &session, GraphPage &page, const UpDown &udRa
     , m_loop(session, page, m_displays, m_stream, history)
 {
     m_session.flags.GraphRunning = true;
-    m_page.BtnStopGraph()->setEnabled(true);
 
     connect(&m_page, &GraphPage::pageShown, this,
             [this] { runGuarded(m_session.prompts, [this] { TabSheet6Show(); }); });
