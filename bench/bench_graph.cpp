@@ -75,15 +75,15 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? qMax(10, QByteArray(argv[1]).toInt()) : 600;
     const int firstMarkSeconds = qMin(60, seconds / 10);
 
+    // The switch-point marker pictures are read from the current directory.
+    QDir::setCurrent(QStringLiteral(VERROLINK_SOURCE_DIR "/data"));
     QTemporaryDir settingsDir;
     const QString userPath = settingsDir.filePath(QStringLiteral("user.ini"));
     {
-        QSettings user(userPath, QSettings::IniFormat);
-        user.setValue(QStringLiteral("Comport"), 1);
-        user.setValue(QStringLiteral("CsvCount"), 500);
-        user.setValue(QStringLiteral("ConfigOffset"), 0);
-        user.setValue(QStringLiteral("ConfigLen"), 54);
-        user.setValue(QStringLiteral("CalFac"), 1.0);
+        QFile user(userPath);
+        if (!user.open(QIODevice::WriteOnly))
+            return 1;
+        user.write("[General]\nComport=1\nCsvCount=500\nConfigOffset=0\nConfigLen=54\nCalFac=1.0\n");
     }
     TFrmMain window;
     window.setSettings(std::make_unique<AppSettings>(

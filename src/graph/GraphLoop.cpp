@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextDocument>
 
 GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphDisplays &displays, DataStream &stream,
                      QPlainTextEdit &history, QObject *parent)
@@ -54,6 +55,12 @@ void GraphLoop::pass()
     }
     if (requestSwitch())
         m_displays.showSwitchState();
+    // The switch reading also went into the terminal's history. Nobody sees
+    // it there during a run (leaving this page ends the run) and the run's
+    // end clears it; cleared after every pass, the history cannot grow
+    // without bound through a run of hours.
+    if (!m_history.document()->isEmpty())
+        m_history.clear();
 }
 
 bool GraphLoop::requestData()

@@ -8,6 +8,8 @@
 #include "TLinearDisplay.h"
 #include "Tpgraph.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHideEvent>
 #include <QLabel>
@@ -25,10 +27,28 @@ QPushButton *runButton(QWidget *page, const QString &name, const QString &captio
     return button;
 }
 
+// The labels beside the chart share the 32 pixels left of it: a four-digit
+// scale and each word of "Zero count" must fit there, whatever the desktop's font.
+QFont besideChartFont(const QFont &base)
+{
+    constexpr int MinimumPixels = 7;
+    QFont font = base;
+    const auto fits = [](const QFont &f) {
+        const QFontMetrics metrics(f);
+        return metrics.horizontalAdvance(QStringLiteral("+0000")) <= 31
+               && metrics.horizontalAdvance(QStringLiteral("count")) <= 27 && 2 * metrics.height() <= 28;
+    };
+    for (int pixels = QFontInfo(base).pixelSize(); !fits(font) && pixels > MinimumPixels;)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
 QLabel *scaleLabel(QWidget *page, const QString &name, int top)
 {
-    auto *label = new QLabel(QStringLiteral("+0000"), page);
+    auto *label = new QLabel(page);
     label->setObjectName(name);
+    label->setFont(besideChartFont(page->font()));
+    label->setText(QStringLiteral("+0000"));
     label->move(0, top);
     label->adjustSize();
     label->show();
@@ -120,6 +140,7 @@ void GraphPage::createLinearControls()
 
     auto *zero = new QLabel(this);
     zero->setObjectName(QStringLiteral("ZeroLabel"));
+    zero->setFont(besideChartFont(font()));
     zero->setWordWrap(true);
     zero->setText(QStringLiteral("Zero count"));
     zero->setGeometry(0, 100, 27, 26);

@@ -169,6 +169,9 @@ TEST_F(GraphWindow, DataValue133IsDrawnOnTheChartAndTheBarAs73)
         // The switch reading 5553 lies above the closed point 600 of a sensor
         // whose open point (400) is not below zero: "Open".
         EXPECT_EQ(graph().RgSwitchStatus()->itemIndex(), 0);
+        // The reading went into the terminal's history, which the run keeps empty.
+        EXPECT_EQ(window().state().SwitchReading, 5553);
+        EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
         click(graph().BtnStopGraph());
     });
     EXPECT_TRUE(checked);
