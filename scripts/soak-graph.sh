@@ -52,11 +52,17 @@ mkdir -p "$work/config"
 ) >"$work/app.log" 2>&1 &
 app_pid=$!
 
-# The main window carries the sensor's description once the first detection
-# has run; the splash window has gone by then.
+# The main window's caption gives the access mode until the first detection
+# has run, then the sensor's description; the splash window has gone by then.
 window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --pid "$app_pid" --name "VerroLink - " 2>/dev/null | head -n 1 || true)"
+for _ in $(seq 200); do
+  for candidate in $(xdotool search --pid "$app_pid" 2>/dev/null || true); do
+    name="$(xdotool getwindowname "$candidate" 2>/dev/null || true)"
+    case "$name" in
+      "VerroLink - "*mode) ;;
+      "VerroLink - "*) window="$candidate" ;;
+    esac
+  done
   [ -n "$window" ] && break
   sleep 0.1
 done

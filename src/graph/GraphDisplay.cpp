@@ -19,8 +19,8 @@ GraphDisplay::GraphDisplay(Session &session, GraphPage &page, const UpDown &udRa
     , m_session(session)
     , m_page(page)
     , m_stream(session)
-    , m_displays(session, page, udRange, udShift)
-    , m_loop(session, page, m_displays, m_stream, history)
+    , m_views(session, page, udRange, udShift)
+    , m_loop(session, page, m_views, m_stream, history)
 {
     m_session.flags.GraphRunning = true;
 
@@ -43,12 +43,12 @@ void GraphDisplay::connectButton(QPushButton *button, Handler handler)
 
 void GraphDisplay::TabSheet6Show()
 {
-    m_displays.create();
+    m_views.create();
 }
 
 void GraphDisplay::TabSheet6Hide()
 {
-    m_displays.free();
+    m_views.free();
     m_page.BtnStopGraph()->setEnabled(false);
     m_session.flags.GraphRunning = false;
     settle(HideSettleMs);
@@ -71,14 +71,14 @@ void GraphDisplay::settle(int ms)
 
 void GraphDisplay::BtnStopGraphClick()
 {
-    m_displays.clearShown();
+    m_views.clearShown();
     m_page.BtnStopGraph()->setEnabled(false);
     m_session.flags.GraphRunning = false;
 }
 
 void GraphDisplay::BtnResetGraphClick()
 {
-    m_displays.resetChart();
+    m_views.resetChart();
 }
 
 void GraphDisplay::BtnCaptureClick()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DataStream.h"
-#include "GraphDisplays.h"
+#include "GraphViews.h"
 #include "GraphLoop.h"
 
 #include <QObject>
@@ -50,6 +50,6 @@ private:
     Session &m_session;
     GraphPage &m_page;
     DataStream m_stream;
-    GraphDisplays m_displays;
+    GraphViews m_views;
     GraphLoop m_loop;
 };

@@ -2,7 +2,7 @@
 #include "GraphLoop.h"
 
 #include "DataStream.h"
-#include "GraphDisplays.h"
+#include "GraphViews.h"
 #include "GraphPage.h"
 #include "SensorLink.h"
 #include "Session.h"
@@ -14,12 +14,12 @@
 #include <QScopeGuard>
 #include <QTextDocument>
 
-GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphDisplays &displays, DataStream &stream,
+GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream,
                      QPlainTextEdit &history, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_page(page)
-    , m_displays(displays)
+    , m_views(views)
     , m_stream(stream)
     , m_history(history)
 {
@@ -41,7 +41,7 @@ void GraphLoop::BtnStartGraphClick()
     // A run that a port error ends must not leave Start disabled for good,
     // nor the loop's flags standing for the next user of the link.
     const auto finished = qScopeGuard([this] { finishRun(); });
-    m_displays.prepareRun();
+    m_views.prepareRun();
     while (flags.GraphRunning)
         pass();
 }
@@ -50,11 +50,11 @@ void GraphLoop::pass()
 {
     QCoreApplication::processEvents();
     if (requestData()) {
-        m_displays.plot();
+        m_views.plot();
         m_session.link.delay(SwitchDelayMs);
     }
     if (requestSwitch())
-        m_displays.showSwitchState();
+        m_views.showSwitchState();
     // The switch reading also went into the terminal's history. Nobody sees
     // it there during a run (leaving this page ends the run) and the run's
     // end clears it; cleared after every pass, the history cannot grow

@@ -4,7 +4,7 @@
 #include <QObject>
 
 class DataStream;
-class GraphDisplays;
+class GraphViews;
 class GraphPage;
 class QPlainTextEdit;
 struct Session;
@@ -22,7 +22,7 @@ class GraphLoop : public QObject
 public:
     static constexpr int SwitchDelayMs = 50;
 
-    GraphLoop(Session &session, GraphPage &page, GraphDisplays &displays, DataStream &stream,
+    GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream,
               QPlainTextEdit &history, QObject *parent = nullptr);
 
     /// Runs until GraphRunning is cleared. However the run ends, a port
@@ -39,7 +39,7 @@ private:
 
     Session &m_session;
     GraphPage &m_page;
-    GraphDisplays &m_displays;
+    GraphViews &m_views;
     DataStream &m_stream;
     QPlainTextEdit &m_history;
 };

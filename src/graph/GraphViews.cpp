@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GraphDisplays.h"
+#include "GraphViews.h"
 
 #include "ColorValue.h"
 #include "DialSetup.h"
@@ -17,7 +17,7 @@
 
 #include <QLabel>
 
-GraphDisplays::GraphDisplays(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift)
+GraphViews::GraphViews(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift)
     : m_session(session)
     , m_page(page)
     , m_udRange(udRange)
@@ -25,12 +25,12 @@ GraphDisplays::GraphDisplays(Session &session, GraphPage &page, const UpDown &ud
 {
 }
 
-bool GraphDisplays::isRotary() const
+bool GraphViews::isRotary() const
 {
     return m_session.state.Type.IsRotary;
 }
 
-void GraphDisplays::setUpDial()
+void GraphViews::setUpDial()
 {
     TEightCoilDisplay *dial = m_page.RotaryDial();
     if (!dial)
@@ -40,7 +40,7 @@ void GraphDisplays::setUpDial()
     setup.applyTo(*dial);
 }
 
-void GraphDisplays::create()
+void GraphViews::create()
 {
     // A page shown again without having been hidden (a window shown anew)
     // gets fresh controls, not a second set over the first.
@@ -57,12 +57,12 @@ void GraphDisplays::create()
     }
 }
 
-void GraphDisplays::free()
+void GraphViews::free()
 {
     m_page.freeRunControls();
 }
 
-void GraphDisplays::prepareRun()
+void GraphViews::prepareRun()
 {
     // The controls were made for the sensor known when the page was shown:
     // before the first detection at start-up, or before a detection from
@@ -109,7 +109,7 @@ void GraphDisplays::prepareRun()
     bar.SetRightLabel(scale->barRight);
 }
 
-void GraphDisplays::plot()
+void GraphViews::plot()
 {
     SensorState &state = m_session.state;
     TLinearDisplay &bar = *m_page.LinearDisplay1();
@@ -128,7 +128,7 @@ void GraphDisplays::plot()
     }
 }
 
-void GraphDisplays::showSwitchState()
+void GraphViews::showSwitchState()
 {
     const SensorState &state = m_session.state;
     SwitchPoll poll;
@@ -151,7 +151,7 @@ void GraphDisplays::showSwitchState()
     }
 }
 
-void GraphDisplays::clearShown()
+void GraphViews::clearShown()
 {
     if (isRotary()) {
         if (TEightCoilDisplay *dial = m_page.RotaryDial())
@@ -161,7 +161,7 @@ void GraphDisplays::clearShown()
     }
 }
 
-void GraphDisplays::resetChart()
+void GraphViews::resetChart()
 {
     if (isRotary())
         return;

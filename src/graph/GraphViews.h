@@ -12,10 +12,10 @@ struct Session;
 /// switch state. Every step touches a run-time control only while it
 /// exists: a detection can change the sensor type while the page is shown,
 /// and a page hidden during a run has freed them.
-class GraphDisplays
+class GraphViews
 {
 public:
-    GraphDisplays(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift);
+    GraphViews(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift);
 
     /// The page is shown: the dial for a rotary sensor, set up, with the
     /// bar's labels for it; the strip chart and its labels otherwise.
