@@ -9,6 +9,7 @@
 #include "ConfigurationFiles.h"
 #include "ConfigurationWiring.h"
 #include "DetectionServices.h"
+#include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "HealthPage.h"
@@ -70,6 +71,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_terminalHandlers =
         new TerminalHandlers(m_session, m_detection->detector(), *m_terminalPage, *m_productionPage, m_terminalLog,
                              [this](const QString &text) { setStatusPanelText(1, text); }, this);
+    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, *m_manualSetupPage->UDRange(),
+                                      *m_manualSetupPage->UDShift(), *m_terminalPage->MMresponse(), this);
     m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},

@@ -22,6 +22,7 @@ class CommandReplies;
 class ConfigurationControls;
 class ConfigurationFiles;
 class DetectionServices;
+class GraphDisplay;
 class GraphPage;
 class HealthPage;
 class MainMenu;
@@ -101,6 +102,8 @@ public:
     CommandReplies &commandReplies() const { return *m_commandReplies; }
     AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
     ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
+    /// The Graph Display page's handlers and its run.
+    GraphDisplay &graphDisplay() const { return *m_graphDisplay; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
     /// The Terminal and Production pages' handlers.
@@ -157,6 +160,7 @@ private:
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;
     ConfigurationFiles *m_configurationFiles = nullptr;
+    GraphDisplay *m_graphDisplay = nullptr;
     PageControl *m_pageControl = nullptr;
     GraphPage *m_graphPage = nullptr;
     AutoSetupPage *m_autoSetupPage = nullptr;

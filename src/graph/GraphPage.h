@@ -1,26 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QRect>
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 class RadioGroup;
+class TEightCoilDisplay;
+class TLinearDisplay;
+class Tpgraph;
 struct Session;
 
-/// The "Graph Display" page (TabSheet6): the run buttons, the switch state
-/// and the places of the live displays. The page only lays the controls out;
-/// the chart or dial is created over chartHolder() while the page is shown.
+/// The "Graph Display" page (TabSheet6): the run buttons, the switch state,
+/// the bar display and, while the page is shown, the strip chart with its
+/// scale labels (linear sensors) or the dial (rotary sensors).
+///
+/// The run-time controls are children of the page. Their getters give
+/// nullptr while a control does not exist, so every caller can tell; they
+/// are freed with the page at the latest.
 class GraphPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    /// Places on the page, as the page's own coordinates.
-    static constexpr QRect ChartArea{0, 0, 408, 225};
-    static constexpr QRect LinearDisplayArea{0, 232, 490, 73};
-
     explicit GraphPage(Session &session, QWidget *parent = nullptr);
 
     QPushButton *BtnStartGraph() const { return m_btnStartGraph; }
@@ -29,10 +33,33 @@ public:
     QPushButton *BtnCapture() const { return m_btnCapture; }
     QFrame *Panel3() const { return m_panel3; }
     RadioGroup *RgSwitchStatus() const { return m_rgSwitchStatus; }
-    /// Where the strip chart, its scale labels or the dial go (ChartArea).
-    QFrame *chartHolder() const { return m_chartHolder; }
-    /// Where LinearDisplay1 goes (LinearDisplayArea).
-    QFrame *linearDisplayHolder() const { return m_linearDisplayHolder; }
+    TLinearDisplay *LinearDisplay1() const { return m_linearDisplay1; }
+
+    Tpgraph *PositionGraph() const;
+    QLabel *TopScaleLabel() const;
+    QLabel *BottomScaleLabel() const;
+    QLabel *ZeroLabel() const;
+    TEightCoilDisplay *RotaryDial() const;
+
+    /// Creates the strip chart with its settings and the three labels.
+    void createLinearControls();
+    /// Creates the dial, square at its width; the caller sets it up.
+    TEightCoilDisplay &createRotaryDial();
+    /// Frees every run-time control that exists.
+    void freeRunControls();
+    bool hasRunControls() const;
+
+signals:
+    /// The page became the shown page (not the window coming back from
+    /// being minimised).
+    void pageShown();
+    /// Another page took this one's place. The window being minimised or
+    /// closed does not count: the page is not hidden itself then.
+    void pageHidden();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     Session &m_session;
@@ -43,6 +70,11 @@ private:
     QPushButton *m_btnCapture = nullptr;
     QFrame *m_panel3 = nullptr;
     RadioGroup *m_rgSwitchStatus = nullptr;
-    QFrame *m_chartHolder = nullptr;
-    QFrame *m_linearDisplayHolder = nullptr;
+    TLinearDisplay *m_linearDisplay1 = nullptr;
+
+    QPointer<Tpgraph> m_positionGraph;
+    QPointer<QLabel> m_topScaleLabel;
+    QPointer<QLabel> m_bottomScaleLabel;
+    QPointer<QLabel> m_zeroLabel;
+    QPointer<TEightCoilDisplay> m_rotaryDial;
 };

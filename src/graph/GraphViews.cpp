@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GraphViews.h"
+
+#include "ColorValue.h"
+#include "DialSetup.h"
+#include "GraphPage.h"
+#include "GraphScale.h"
+#include "RadioGroup.h"
+#include "SensorState.h"
+#include "Session.h"
+#include "SessionFlags.h"
+#include "SwitchState.h"
+#include "TEightCoilDisplay.h"
+#include "TLinearDisplay.h"
+#include "Tpgraph.h"
+#include "UpDown.h"
+
+#include <QLabel>
+
+GraphViews::GraphViews(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift)
+    : m_session(session)
+    , m_page(page)
+    , m_udRange(udRange)
+    , m_udShift(udShift)
+{
+}
+
+bool GraphViews::isRotary() const
+{
+    return m_session.state.Type.IsRotary;
+}
+
+void GraphViews::setUpDial()
+{
+    TEightCoilDisplay *dial = m_page.RotaryDial();
+    if (!dial)
+        return;
+    const DialSetup setup = DialSetup::from(m_session.state.Config, m_session.flags.OutputAsCount,
+                                            m_udShift.position(), m_udRange.position());
+    setup.applyTo(*dial);
+}
+
+void GraphViews::create()
+{
+    // A page shown again without having been hidden (a window shown anew)
+    // gets fresh controls, not a second set over the first.
+    m_page.freeRunControls();
+    if (isRotary()) {
+        m_page.createRotaryDial();
+        setUpDial();
+        TLinearDisplay &bar = *m_page.LinearDisplay1();
+        bar.SetLeftLabel(QStringLiteral("0000"));
+        bar.SetMiddleLabel(QString());
+        bar.SetRightLabel(QStringLiteral("16384"));
+    } else {
+        m_page.createLinearControls();
+    }
+}
+
+void GraphViews::free()
+{
+    m_page.freeRunControls();
+}
+
+void GraphViews::prepareRun()
+{
+    // The controls were made for the sensor known when the page was shown:
+    // before the first detection at start-up, or before a detection from
+    // the menu found another kind of sensor. A run shows the sensor that is
+    // connected now.
+    const bool fits = isRotary() ? m_page.RotaryDial() != nullptr : m_page.PositionGraph() != nullptr;
+    if (!fits)
+        create();
+
+    TLinearDisplay &bar = *m_page.LinearDisplay1();
+    if (isRotary()) {
+        setUpDial();
+        bar.SetMinimum(0);
+        bar.SetMaximum(1024);
+        bar.SetLeftLabel(QStringLiteral("0"));
+        bar.SetMiddleLabel(QString());
+        bar.SetRightLabel(QStringLiteral("1024"));
+        return;
+    }
+
+    const SensorState &state = m_session.state;
+    const std::optional<LinearGraphScale> scale = GraphScale::linearScale(
+        m_udRange.position(), state.sensor().RangeScaleDivisor(), state.Config.Shift, state.sensor().PositionSpan());
+    // A model without a linear scale plots against the scale already shown.
+    if (!scale) {
+        m_shiftCounts = 0;
+        return;
+    }
+    m_shiftCounts = scale->ShiftCounts;
+    if (Tpgraph *graph = m_page.PositionGraph())
+        graph->SetScale(scale->HalfScale);
+    if (QLabel *top = m_page.TopScaleLabel()) {
+        top->setText(scale->TopScaleLabel);
+        top->adjustSize();
+    }
+    if (QLabel *bottom = m_page.BottomScaleLabel()) {
+        bottom->setText(scale->BottomScaleLabel);
+        bottom->adjustSize();
+    }
+    bar.SetMinimum(-scale->HalfScale);
+    bar.SetMaximum(scale->HalfScale);
+    bar.SetLeftLabel(scale->barLeft);
+    bar.SetMiddleLabel(scale->barMiddle);
+    bar.SetRightLabel(scale->barRight);
+}
+
+void GraphViews::plot()
+{
+    SensorState &state = m_session.state;
+    TLinearDisplay &bar = *m_page.LinearDisplay1();
+    if (isRotary()) {
+        state.DataValue = GraphScale::rotaryValue(state.DataValue);
+        bar.SetBar(state.DataValue);
+        if (TEightCoilDisplay *dial = m_page.RotaryDial())
+            dial->SetRaw(state.DataValue);
+        return;
+    }
+    const qint32 value = GraphScale::plottedValue(state.DataValue, m_shiftCounts);
+    bar.SetBar(value);
+    if (Tpgraph *graph = m_page.PositionGraph()) {
+        graph->DataPoint(ColorValue::Red, value);
+        graph->Update();
+    }
+}
+
+void GraphViews::showSwitchState()
+{
+    const SensorState &state = m_session.state;
+    SwitchPoll poll;
+    poll.SwitchReading = state.SwitchReading;
+    poll.OrientedSwitchReading = state.OrientedSwitchReading;
+    poll.HighProximityLevel = state.Config.HighProximityLevel;
+    poll.LowProximityLevel = state.Config.LowProximityLevel;
+    poll.isRotary = state.Type.IsRotary;
+    poll.rotaryReversed = state.Type.RotaryReversed;
+    poll.reverseSwitch = state.Config.Mode.isSet(ModeFlags::ReverseSwitch);
+    switch (SwitchState::decide(poll)) {
+    case SwitchState::Shown::Open:
+        m_page.RgSwitchStatus()->setItemIndex(0);
+        break;
+    case SwitchState::Shown::Closed:
+        m_page.RgSwitchStatus()->setItemIndex(1);
+        break;
+    case SwitchState::Shown::Unchanged:
+        break;
+    }
+}
+
+void GraphViews::clearShown()
+{
+    if (isRotary()) {
+        if (TEightCoilDisplay *dial = m_page.RotaryDial())
+            dial->SetRaw(0);
+    } else if (Tpgraph *graph = m_page.PositionGraph()) {
+        graph->Reset();
+    }
+}
+
+void GraphViews::resetChart()
+{
+    if (isRotary())
+        return;
+    if (Tpgraph *graph = m_page.PositionGraph()) {
+        graph->Reset();
+        graph->Update();
+    }
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowCapture.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace WindowCapture {
+
+QImage grab(QWidget &window)
+{
+    const QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    QImage image(outer, QImage::Format_RGB32);
+    image.fill(window.palette().color(QPalette::Window));
+    const QPixmap contents = window.grab();
+    QPainter painter(&image);
+    // The picture has the window's size in pixels, whatever the screen's scale.
+    painter.drawPixmap(QRect(QPoint(0, 0), window.size()), contents);
+    return image;
+}
+
+std::optional<QString> saveBitmap(const QImage &image, const QString &path)
+{
+    const auto failure = [&path](const QString &reason) {
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(file.errorString());
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return failure(writer.errorString());
+    }
+    if (!file.commit())
+        return failure(file.errorString());
+    return std::nullopt;
+}
+
+} // namespace WindowCapture

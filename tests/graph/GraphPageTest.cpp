@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Graph Display page's run-time controls: created when the page shows,
+// freed when another page takes its place, kept when the window closes.
+#include "GraphWindowFixture.h"
+
+namespace {
+
+TEST_F(GraphWindow, TheWindowStartsWithStopEnabledAndGraphRunningSetUntilTheFirstDetection)
+{
+    makeWindow();
+    EXPECT_TRUE(window().flags().GraphRunning);
+    EXPECT_TRUE(window().graphPage().BtnStopGraph()->isEnabled());
+    createSimulated("AAA");
+    window().show();
+    startUp();
+    EXPECT_FALSE(window().flags().GraphRunning);
+
+    // Stop without a run empties the chart, disables itself and sends nothing.
+    port().clearReceivedLines();
+    window().link().stopCheckTimer();
+    click(window().graphPage().BtnStopGraph());
+    EXPECT_FALSE(window().graphPage().BtnStopGraph()->isEnabled());
+    EXPECT_TRUE(linesReceived().isEmpty());
+}
+
+struct KindCase {
+    const char *label;
+    const char *typeCode;
+};
+
+class GraphWindowKinds : public GraphWindow, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(GraphWindowKinds, ShowingThePageCreatesTheControlsOfTheSensorKind)
+{
+    openGraph(GetParam().typeCode);
+    const bool rotary = window().state().Type.IsRotary;
+    EXPECT_EQ(graph().RotaryDial() != nullptr, rotary);
+    EXPECT_EQ(graph().PositionGraph() != nullptr, !rotary);
+    EXPECT_EQ(graph().TopScaleLabel() != nullptr, !rotary);
+    EXPECT_EQ(graph().BottomScaleLabel() != nullptr, !rotary);
+    EXPECT_EQ(graph().ZeroLabel() != nullptr, !rotary);
+    if (rotary) {
+        const TEightCoilDisplay &dial = *graph().RotaryDial();
+        EXPECT_EQ(dial.geometry(), QRect(100, 10, 210, 210));
+        // The factory switch points of the simulated rotary sensor.
+        EXPECT_EQ(dial.OpenSwitch(), 12288);
+        EXPECT_EQ(dial.ClosedSwitch(), 4096);
+        EXPECT_EQ(graph().LinearDisplay1()->GetRightLabel(), QStringLiteral("16384"));
+    } else {
+        const Tpgraph &chart = *graph().PositionGraph();
+        EXPECT_EQ(chart.geometry(), QRect(32, 0, 377, 225));
+        EXPECT_EQ(chart.Scale(), 600);
+        EXPECT_EQ(chart.BackColor(), ColorValue::White);
+        EXPECT_EQ(chart.AxisColor(), ColorValue::Black);
+        EXPECT_EQ(chart.ForeColor(), ColorValue::Silver);
+        EXPECT_EQ(graph().TopScaleLabel()->text(), QStringLiteral("+0000"));
+        EXPECT_EQ(graph().TopScaleLabel()->pos(), QPoint(0, -1));
+        EXPECT_EQ(graph().BottomScaleLabel()->pos(), QPoint(0, 213));
+        EXPECT_EQ(graph().ZeroLabel()->geometry(), QRect(0, 100, 27, 26));
+        EXPECT_TRUE(graph().ZeroLabel()->wordWrap());
+    }
+}
+
+TEST_P(GraphWindowKinds, HidingThePageDuringARunFreesTheControlsAndEndsTheRun)
+{
+    openGraph(GetParam().typeCode);
+    QPointer<QWidget> chart = graph().PositionGraph();
+    QPointer<QWidget> dial = graph().RotaryDial();
+    ASSERT_TRUE(chart || dial);
+    run([this](Receiver receiver, int count) {
+        if (receiver == Receiver::CmdResponsePkt && count == 2)
+            clickTab("TabSheet4");
+    });
+
+    EXPECT_EQ(window().activePage(), page("TabSheet4"));
+    EXPECT_FALSE(graph().hasRunControls());
+    EXPECT_TRUE(chart.isNull());
+    EXPECT_TRUE(dial.isNull());
+    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    // The pass under way when the page went still sent its two requests;
+    // the Manual Setup page read the configuration again meanwhile.
+    const QStringList received = lines();
+    EXPECT_EQ(received.count(QString()), 3) << received.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(received.count(QStringLiteral("P")), 3);
+    EXPECT_EQ(received.count(QStringLiteral("C")), 1);
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
+
+TEST_P(GraphWindowKinds, ClosingTheWindowKeepsTheControls)
+{
+    openGraph(GetParam().typeCode);
+    ASSERT_TRUE(graph().hasRunControls());
+    window().close();
+    EXPECT_TRUE(graph().hasRunControls());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GraphWindowKinds,
+                         ::testing::Values(KindCase{"Linear", "AAA"}, KindCase{"Rotary", "AAD"}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+} // namespace

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph run in the real window: its requests and their timing, what is drawn,
+// Stop and Reset, a detection in the middle of a run, bad lines and port errors.
+#include "GraphWindowFixture.h"
+
+namespace {
+
+TEST_F(GraphWindow, StartSendsABareReturnThenPFiftyMillisecondsAfterTheDataReplyPassAfterPass)
+{
+    openGraph();
+    run(stopAfterPass(4));
+
+    const QList<SimulatedPort::LineRecord> &received = port().receivedLines();
+    // Four whole passes, then the pass in which Stop was clicked: its
+    // requests still go out, its waits end at once.
+    ASSERT_EQ(received.size(), 10) << lines().join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < received.size(); ++i)
+        EXPECT_EQ(received[i].line, i % 2 == 0 ? QByteArray() : QByteArray("P")) << i;
+    ASSERT_GE(m_dataReplyAtMs.size(), 4);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double dataReply = m_dataReplyAtMs[pass];
+        const double switchRequest = received[2 * pass + 1].atMs;
+        EXPECT_GE(switchRequest - dataReply, double(GraphLoop::SwitchDelayMs)) << "pass " << pass + 1;
+    }
+
+    // The run is over: Start back, the watchdog restarted, no history kept.
+    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
+    EXPECT_TRUE(window().link().checkTimer().isActive());
+    EXPECT_EQ(window().flags().CommandText, QStringLiteral("0"));
+    EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
+
+TEST_F(GraphWindow, DataValue133IsDrawnOnTheChartAndTheBarAs73)
+{
+    // UDRange 1000, RangeScaleDivisor 8.3984375, Shift 4500, PositionSpan
+    // 18000: HalfScale 120, ShiftCounts 60; the activator reads 133.
+    openGraph("AAA", [](SimConfig &c) { c.setParam(SimConfig::Shift, 4500); });
+    sensor().activator().setPosition(5553);
+
+    bool checked = false;
+    run([&](Receiver receiver, int count) {
+        if (receiver != Receiver::CmdResponsePkt || count != 1)
+            return;
+        checked = true;
+        EXPECT_EQ(window().state().DataValue, 133);
+        Tpgraph *chart = graph().PositionGraph();
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->Scale(), 200);
+        const Tpgraph::Slot &step = chart->HistorySlot(chart->LastY(chart->CurrentSlot()));
+        ASSERT_EQ(step.Count, 1);
+        EXPECT_EQ(step.Colours[0], ColorValue::Red);
+        EXPECT_EQ(step.Values[0], 73);
+        // 73 of 2 x 200 over 225 rows is 41 rows above the zero line at 113;
+        // the segment ends there, its last pixel one row lower.
+        EXPECT_EQ(topRedRow(*chart), 113 - 41 + 1);
+        EXPECT_EQ(graph().TopScaleLabel()->text(), QStringLiteral("+0120"));
+        EXPECT_EQ(graph().BottomScaleLabel()->text(), QStringLiteral("-0120"));
+
+        TLinearDisplay &bar = *graph().LinearDisplay1();
+        EXPECT_EQ(bar.Bar(), 73);
+        EXPECT_EQ(bar.Minimum(), -120);
+        EXPECT_EQ(bar.Maximum(), 120);
+        EXPECT_EQ(QStringList({bar.GetLeftLabel(), bar.GetMiddleLabel(), bar.GetRightLabel()}),
+                  QStringList({"-0120", "0", "+0120"}));
+        // The switch reading 5553 lies above the closed point 600 of a sensor
+        // whose open point (400) is not below zero: "Open".
+        EXPECT_EQ(graph().RgSwitchStatus()->itemIndex(), 0);
+        // The reading went into the terminal's history, which the run keeps empty.
+        EXPECT_EQ(window().state().SwitchReading, 5553);
+        EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
+        click(graph().BtnStopGraph());
+    });
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(GraphWindow, StopEndsTheRunAtTheEndOfItsPass)
+{
+    openGraph();
+    // Stop while the third pass waits its 50 ms.
+    run([this](Receiver receiver, int count) {
+        if (receiver == Receiver::DataPkt && count == 3)
+            click(graph().BtnStopGraph());
+    });
+
+    EXPECT_EQ(lines(), QStringList({"", "P", "", "P", "", "P"}));
+    EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    // Stop empties the chart.
+    Tpgraph *chart = graph().PositionGraph();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->Full());
+    EXPECT_EQ(chart->CurrentSlot(), 0);
+    EXPECT_EQ(chart->HistorySlot(0).Count, 0);
+}
+
+TEST_F(GraphWindow, ResetEmptiesTheChartAndTheRunGoesOnFromTheLeftEdge)
+{
+    openGraph();
+    bool checked = false;
+    run([&](Receiver receiver, int count) {
+        if (receiver != Receiver::CmdResponsePkt)
+            return;
+        if (count == 3)
+            click(graph().BtnResetGraph());
+        if (count == 5) {
+            // Reset's own empty step, then passes four and five.
+            const Tpgraph &chart = *graph().PositionGraph();
+            EXPECT_EQ(chart.CurrentSlot(), 3);
+            EXPECT_EQ(chart.HistorySlot(0).Count, 0);
+            EXPECT_EQ(chart.HistorySlot(1).Count, 1);
+            EXPECT_EQ(chart.HistorySlot(2).Count, 1);
+            checked = true;
+            click(graph().BtnStopGraph());
+        }
+    });
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(GraphWindow, ADetectionFromTheMenuEndsTheRunAndTheNextStartShowsTheSensorNowConnected)
+{
+    openGraph("AAA");
+    run([this](Receiver receiver, int count) {
+        if (receiver == Receiver::CmdResponsePkt && count == 2) {
+            ASSERT_TRUE(sensor().setType("AAD"));
+            choose("DetectSensor1");
+        }
+    });
+    EXPECT_TRUE(window().state().Type.IsRotary);
+    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    EXPECT_TRUE(sent().contains(QStringLiteral("V")));
+    // The page stayed shown: the chart made for the linear sensor is still there.
+    EXPECT_NE(graph().PositionGraph(), nullptr);
+    EXPECT_EQ(graph().RotaryDial(), nullptr);
+
+    bool checked = false;
+    run([&](Receiver receiver, int count) {
+        if (receiver != Receiver::CmdResponsePkt || count != 2)
+            return;
+        checked = true;
+        ASSERT_NE(graph().RotaryDial(), nullptr);
+        EXPECT_EQ(graph().PositionGraph(), nullptr);
+        EXPECT_EQ(graph().TopScaleLabel(), nullptr);
+        const TLinearDisplay &bar = *graph().LinearDisplay1();
+        EXPECT_EQ(QStringList({bar.GetLeftLabel(), bar.GetMiddleLabel(), bar.GetRightLabel()}),
+                  QStringList({"0", "", "1024"}));
+        EXPECT_EQ(bar.Maximum(), 1024);
+        const int value = window().state().DataValue;
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 1023);
+        EXPECT_EQ(bar.Bar(), value);
+        EXPECT_EQ(graph().RotaryDial()->RawData(), value);
+        click(graph().BtnStopGraph());
+    });
+    EXPECT_TRUE(checked);
+    // Stop sets the dial back to 0.
+    EXPECT_EQ(graph().RotaryDial()->RawData(), 0);
+    EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GraphWindow, AGarbageStreamIsReportedOncePerRunAndEachBadLineWaitsForTheTimeOut)
+{
+    openGraph();
+    // Stray bytes after every reply: on the paced line they arrive after
+    // the next request has gone, so each data line but the first begins with them.
+    port().setTiming(SimulatedPort::Timing::Paced);
+    sensor().faults().garbage = true;
+
+    run(stopAfterPass(2), 20000);
+    const QStringList reports = promptTexts();
+    ASSERT_EQ(reports.size(), 1) << reports.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("' is not a valid integer value")));
+    // The second pass's data line did not count: "P" went out only after the time-out.
+    const QList<SimulatedPort::LineRecord> &received = port().receivedLines();
+    ASSERT_GE(received.size(), 4);
+    EXPECT_GE(received[3].atMs - received[2].atMs, double(SensorLink::TimeoutMs));
+    EXPECT_TRUE(window().link().flags().CommsFailed);
+    EXPECT_FALSE(window().link().checkTimer().isActive());
+
+    // Once the stray bytes have passed, a new run reports its own first bad line.
+    QTest::qWait(100);
+    run(stopAfterPass(2), 20000);
+    EXPECT_EQ(promptTexts().size(), 2);
+}
+
+TEST_F(GraphWindow, APortErrorEndsTheRunAndGivesStartBack)
+{
+    openGraph();
+    run([this](Receiver receiver, int count) {
+        if (receiver == Receiver::CmdResponsePkt && count == 2)
+            port().unplug();
+    });
+    EXPECT_FALSE(promptTexts().isEmpty());
+    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    EXPECT_FALSE(window().link().isEnabled(Receiver::DataPkt));
+    EXPECT_FALSE(window().link().isEnabled(Receiver::CmdResponsePkt));
+}
+
+} // namespace

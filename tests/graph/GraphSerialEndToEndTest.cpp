@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The graph run in the real window on the real serial stack, against
+// verrolink-sim on a pseudo-terminal.
+#include "GraphLoop.h"
+#include "GraphPage.h"
+#include "MainWindowFixture.h"
+#include "PortMap.h"
+#include "QtSerialPortBackend.h"
+#include "TLinearDisplay.h"
+#include "Tpgraph.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QString simulatorPath()
+{
+    QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(VERROLINK_BINARY_DIR);
+    return dir + QStringLiteral("/src/sim/verrolink-sim");
+}
+
+/// One command line as the simulator logged it.
+struct Logged {
+    double atMs = 0;
+    QString line;
+};
+
+class GraphSerialEndToEnd : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const QString program = simulatorPath();
+        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build verrolink-sim first: " << qPrintable(program);
+        // The default 25 mm sensor, its activator still at 1234 counts.
+        m_sim.start(program, {QStringLiteral("--log"), QStringLiteral("--position"), QStringLiteral("1234")});
+        ASSERT_TRUE(m_sim.waitForStarted(5000));
+        while (!m_sim.canReadLine())
+            ASSERT_TRUE(m_sim.waitForReadyRead(5000)) << "no device path from verrolink-sim";
+        const QString device = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
+        ASSERT_TRUE(device.startsWith(QLatin1String("/dev/"))) << qPrintable(device);
+        m_savedPorts = qgetenv(PortMap::EnvironmentVariable);
+        qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + device.toLocal8Bit());
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        qputenv(PortMap::EnvironmentVariable, m_savedPorts);
+        m_sim.kill();
+        m_sim.waitForFinished(5000);
+    }
+
+    /// The command lines logged since the last call, waiting waitMs for stragglers.
+    QList<Logged> logged(int waitMs)
+    {
+        QTest::qWait(waitMs);
+        static const QRegularExpression logLine(QStringLiteral("^\\[\\s*([0-9.]+) ms\\] ?(.*)$"));
+        m_pending += m_sim.readAllStandardError();
+        QList<Logged> lines;
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const auto match = logLine.match(QString::fromLatin1(m_pending.left(end)));
+            m_pending.remove(0, end + 1);
+            if (match.hasMatch())
+                lines.append({match.captured(1).toDouble(), match.captured(2)});
+        }
+        return lines;
+    }
+
+    QProcess m_sim;
+    QByteArray m_savedPorts;
+    QByteArray m_pending;
+};
+
+TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTheSensorsOutput)
+{
+    makeWindow("Comport=1\n" + Defaults);
+    ASSERT_TRUE(window().FormCreate(std::make_unique<QtSerialPortBackend>()));
+    window().show();
+    startUp();
+    ASSERT_FALSE(window().link().flags().CommsFailed);
+    ASSERT_EQ(window().activePage(), page("TabSheet6"));
+    // Whatever went before the run (detection, a watchdog probe) is set aside.
+    window().link().stopCheckTimer();
+    logged(300);
+
+    GraphPage &graph = window().graphPage();
+    constexpr int Passes = 6;
+    int switches = 0;
+    QObject context;
+    QObject::connect(&window().link(), &SensorLink::packetReceived, &context, [&](Receiver receiver, const QByteArray &) {
+        if (receiver == Receiver::CmdResponsePkt && ++switches == Passes)
+            QTimer::singleShot(0, &context, [&] { QTest::mouseClick(graph.BtnStopGraph(), Qt::LeftButton); });
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &context, [this] { window().flags().GraphRunning = false; });
+    limit.start(15000);
+    int plotted = -1;
+    QObject::connect(&window().link(), &SensorLink::packetReceived, &context, [&](Receiver receiver, const QByteArray &) {
+        if (receiver == Receiver::CmdResponsePkt && switches == Passes)
+            plotted = graph.LinearDisplay1()->Bar();
+    });
+    QTest::mouseClick(graph.BtnStartGraph(), Qt::LeftButton);
+    ASSERT_TRUE(limit.isActive()) << "the run did not end";
+
+    const QList<Logged> lines = logged(300);
+    // Every pass sends both requests, the stopped one included.
+    ASSERT_EQ(lines.size(), 2 * (Passes + 1));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].line, i % 2 == 0 ? QString() : QStringLiteral("P")) << i;
+    for (int pass = 0; pass < Passes; ++pass) {
+        // "P" follows the data reply by 50 ms, so its request by more.
+        EXPECT_GE(lines[2 * pass + 1].atMs - lines[2 * pass].atMs, double(GraphLoop::SwitchDelayMs))
+            << "pass " << pass + 1;
+    }
+    // 1234 counts on the 25 mm sensor's factory range: 1234 x 2 x 1000 / (0.5 x 18000).
+    EXPECT_EQ(window().state().DataValue, 274);
+    EXPECT_EQ(plotted, 274);
+    EXPECT_EQ(graph.LinearDisplay1()->Maximum(), 2001);
+    EXPECT_TRUE(graph.BtnStartGraph()->isEnabled());
+    EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
