@@ -33,6 +33,8 @@ ConfigWriter::ConfigWriter(Session &session, SensorReader &reader)
 void ConfigWriter::WriteParameter(qint32 value)
 {
     SensorLink &link = m_session.link;
+    // A write chosen from a menu during a graph run must not share the link.
+    m_session.flags.GraphRunning = false;
     link.stopCheckTimer();
     link.delay(WriteDelayMs);
     m_session.flags.CommandText += parameterDigits(value);
@@ -72,6 +74,7 @@ void ConfigWriter::WriteModeByte()
     const SensorConfig &config = m_session.state.Config;
     const QString command = CommandProtocol::modeByteCommand(config.Mode.byte(), config.DataFilter);
     SensorLink &link = m_session.link;
+    m_session.flags.GraphRunning = false;
     link.stopCheckTimer();
     link.send(command.toLatin1());
     link.sendTerminator();
@@ -103,6 +106,7 @@ bool ConfigWriter::WriteConfigText(const QString &text)
 {
     // A copy: a handler running inside the delays may replace the stored text.
     const QString copy = text;
+    m_session.flags.GraphRunning = false;
     if (!isWritableConfigText(copy)) {
         m_session.prompts.message(unwritableTextMessage(), QStringLiteral("Error"));
         return false;

@@ -111,7 +111,8 @@ void GraphLoop::finishRun()
     // Normally already clear; after a port error the run is over all the same.
     flags.GraphRunning = false;
     flags.SwitchPollMode = false;
-    if (flags.ActivePage != Page::Terminal && !link.flags().CommsFailed)
+    // Closing ends the run too: no watchdog check for a window that is going.
+    if (flags.ActivePage != Page::Terminal && !link.flags().CommsFailed && !flags.AutoSetupStop)
         link.startCheckTimer();
     m_page.BtnStartGraph()->setEnabled(true);
     m_history.clear();
