@@ -10,6 +10,7 @@
 #include "GraphDisplay.h"
 #include "GraphLoop.h"
 #include "GraphPage.h"
+#include "ProcessClock.h"
 #include "SimulatedPort.h"
 #include "TFrmMain.h"
 
@@ -22,20 +23,11 @@
 #include <QTimer>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 /// Resident memory of the process in KiB, from /proc.
 long residentKiB()
@@ -122,7 +114,7 @@ int main(int argc, char **argv)
     QElapsedTimer wall;
     double cpuAtStart = 0;
     const auto mark = [&] {
-        return Mark{double(wall.nsecsElapsed()) / 1e9, cpuSeconds() - cpuAtStart, passes, residentKiB(),
+        return Mark{double(wall.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuAtStart, passes, residentKiB(),
                     heapInUseKiB()};
     };
     Mark first;
@@ -144,7 +136,7 @@ int main(int argc, char **argv)
     });
     QTimer::singleShot(0, &window, [&] {
         wall.start();
-        cpuAtStart = cpuSeconds();
+        cpuAtStart = processCpuSeconds();
         window.graphDisplay().loop().BtnStartGraphClick();
         QCoreApplication::quit();
     });

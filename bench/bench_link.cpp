@@ -3,26 +3,17 @@
 // and while transactions run against the paced simulated sensor, and the
 // framing throughput.
 #include "PacketFramer.h"
+#include "ProcessClock.h"
 #include "SensorLink.h"
 #include "SimulatedPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 struct Load {
     double wallSeconds = 0;
@@ -34,10 +25,10 @@ template<typename Work>
 Load measure(Work &&work)
 {
     QElapsedTimer wall;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = processCpuSeconds();
     wall.start();
     work();
-    return {double(wall.nsecsElapsed()) / 1e9, cpuSeconds() - cpuBefore};
+    return {double(wall.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuBefore};
 }
 
 double framingMegabytesPerSecond()

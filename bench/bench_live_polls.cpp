@@ -6,6 +6,7 @@
 #include "AutoSetupPage.h"
 #include "HealthPage.h"
 #include "PageControl.h"
+#include "ProcessClock.h"
 #include "SimulatedPort.h"
 #include "TFrmMain.h"
 
@@ -17,20 +18,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 /// "D" and its carriage return, then the reply "PPPP,AAAA,BBBB,LLLL,TTTT"
 /// and its carriage return, at 10 bits a byte.
@@ -62,7 +53,7 @@ Result runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seco
         for (const auto &r : port.receivedLines()) {
             if (r.line == "D") {
                 firstPollMs = r.atMs;
-                cpuAtFirstPoll = cpuSeconds();
+                cpuAtFirstPoll = processCpuSeconds();
                 wall.start();
                 watch.stop();
                 return;
@@ -73,7 +64,7 @@ Result runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seco
     pages.tabBar()->setCurrentIndex(pages.indexOf(page));
     Result result;
     result.seconds = double(wall.nsecsElapsed()) / 1e9;
-    result.cpu = cpuSeconds() - cpuAtFirstPoll;
+    result.cpu = processCpuSeconds() - cpuAtFirstPoll;
     for (const auto &r : port.receivedLines())
         result.polls += r.line == "D" && r.atMs >= firstPollMs;
     return result;
