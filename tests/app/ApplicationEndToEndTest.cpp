@@ -59,7 +59,8 @@ TEST(ApplicationEndToEnd, FirstDetectionAsksIdentityThenConfigurationAfterTheSpl
     QStringList commands;
     qint64 firstAtMs = -1;
     QByteArray pending;
-    QTest::qWaitFor(
+    // The assertion below says what arrived when the wait runs out.
+    (void)QTest::qWaitFor(
         [&] {
             pending += sim.process.readAllStandardError();
             int end;

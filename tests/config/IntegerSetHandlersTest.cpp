@@ -25,7 +25,7 @@ struct SetCase {
     QString shown;
 };
 
-class IntegerSetter : public MainWindowFixture, public ::testing::WithParamInterface<SetCase>
+class IntegerSetHandler : public MainWindowFixture, public ::testing::WithParamInterface<SetCase>
 {
 protected:
     QLineEdit *entryOf(Button b)
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_P(IntegerSetter, SendsTheClampedValue)
+TEST_P(IntegerSetHandler, SendsTheClampedValue)
 {
     const SetCase &c = GetParam();
     start(c.typeCode, c.configOffset, [](SimConfig &config) {
@@ -79,7 +79,7 @@ TEST_P(IntegerSetter, SendsTheClampedValue)
 const QStringList Unchanged;
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, IntegerSetter,
+    Rows, IntegerSetHandler,
     ::testing::Values(
         SetCase{"ShiftNoOffset", "AAA", 0, Button::Shift, "-10", {"CalSFFF6", "C"}, "-10"},
         SetCase{"ShiftWithOffset", "AAA", 100, Button::Shift, "-10", {"CalS005A", "C"}, "-10"},

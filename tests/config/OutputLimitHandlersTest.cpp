@@ -74,16 +74,16 @@ TEST_P(OutputLimitSetter, WritesOrExplains)
     EXPECT_TRUE(rowOf(c.row, true).setButton->isEnabled());
 }
 
-const QString TopMessage = QStringLiteral("Enter a value greater than the bottom output limit and no greater than 4.20V");
+const QString TopLimitMessage = QStringLiteral("Enter a value greater than the bottom output limit and no greater than 4.20V");
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, OutputLimitSetter,
     ::testing::Values(
         LimitCase{"TopMaximum", "AAA", false, false, Row::Top, "4.20", {"CalT03FF", "C"}, {}},
         LimitCase{"TopHalfway", "AAA", false, false, Row::Top, "2.50", {"CalT0261", "C"}, {}},
-        LimitCase{"TopAboveMaximum", "AAA", false, false, Row::Top, "4.21", {}, TopMessage},
+        LimitCase{"TopAboveMaximum", "AAA", false, false, Row::Top, "4.21", {}, TopLimitMessage},
         // The stored bottom limit of 100 counts shows as 0.41 V.
-        LimitCase{"TopEqualsBottom", "AAA", false, false, Row::Top, "0.41", {}, TopMessage},
+        LimitCase{"TopEqualsBottom", "AAA", false, false, Row::Top, "0.41", {}, TopLimitMessage},
         LimitCase{"BottomAboveTop", "AAA", false, false, Row::Bottom, "4.00", {},
                   "Enter a value less than the top output limit."},
         LimitCase{"DropoutTwoCoilBound", "AAA", false, false, Row::Dropout, "4.20", {"CalD03FF", "C"}, {}},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Enter a value greater than the bottom output limit."},
         LimitCase{"AutoSetupVolts", "AAA", false, true, Row::Bottom, "1.00", {"CalB00F4", "C"}, {}},
         LimitCase{"AutoSetupPercent", "AAA", true, true, Row::Top, "50", {"CalT0200", "C"}, {}},
-        LimitCase{"AutoSetupAboveMaximum", "AAA", false, true, Row::Top, "4.50", {}, TopMessage}),
+        LimitCase{"AutoSetupAboveMaximum", "AAA", false, true, Row::Top, "4.50", {}, TopLimitMessage}),
     [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowFixture, InvalidVoltsEmptyBothTwins)

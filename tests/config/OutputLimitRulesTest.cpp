@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         PercentCase{"DropoutZero", LimitRow::Dropout, 10, 50, 0, Outcome::Valid, 0, ""}),
     [](const ::testing::TestParamInfo<PercentCase> &info) { return std::string(info.param.name); });
 
-struct ExitCase {
+struct LimitExitCase {
     const char *name;
     LimitRow row;
     const char *text;
@@ -117,11 +117,11 @@ struct ExitCase {
     const char *restored;
 };
 
-class PercentExitTest : public ::testing::TestWithParam<ExitCase> {};
+class PercentExitTest : public ::testing::TestWithParam<LimitExitCase> {};
 
 TEST_P(PercentExitTest, RefusesAndRestoresTheStoredPercent)
 {
-    const ExitCase &c = GetParam();
+    const LimitExitCase &c = GetParam();
     const PercentExitCheck check =
         OutputLimitRules::checkPercentExit(c.row, QString::fromLatin1(c.text), c.otherPosition, c.stored);
     EXPECT_EQ(check.valid, c.valid);
@@ -136,20 +136,20 @@ const char *const BottomExitMessage = "Enter a valid value less than the top lim
 INSTANTIATE_TEST_SUITE_P(
     Rows, PercentExitTest,
     ::testing::Values(
-        ExitCase{"DropLetters", LimitRow::Dropout, "abc", 0, 512, false, DropMessage, "50"},
-        ExitCase{"DropNegative", LimitRow::Dropout, "-3", 0, 512, false, DropMessage, "50"},
-        ExitCase{"DropAboveHundred", LimitRow::Dropout, "150", 0, 512, false, DropMessage, "50"},
-        ExitCase{"DropEmpty", LimitRow::Dropout, "", 0, 1023, false, DropMessage, "100"},
-        ExitCase{"DropZero", LimitRow::Dropout, "0", 0, 512, true, "", ""},
-        ExitCase{"DropHundred", LimitRow::Dropout, "100", 0, 512, true, "", ""},
-        ExitCase{"TopEqualsBottom", LimitRow::Top, "40", 40, 1023, false, TopExitMessage, "100"},
-        ExitCase{"TopEmpty", LimitRow::Top, "", 0, 1023, false, TopExitMessage, "100"},
-        ExitCase{"TopAboveBottom", LimitRow::Top, "41", 40, 1023, true, "", ""},
-        ExitCase{"TopHasNoUpperBound", LimitRow::Top, "150", 40, 1023, true, "", ""},
-        ExitCase{"BottomEmpty", LimitRow::Bottom, "", 100, 0, false, BottomExitMessage, "0"},
-        ExitCase{"BottomEqualsTop", LimitRow::Bottom, "40", 40, 512, false, BottomExitMessage, "50"},
-        ExitCase{"BottomBelowTop", LimitRow::Bottom, "39", 40, 512, true, "", ""},
-        ExitCase{"BottomHasNoLowerBound", LimitRow::Bottom, "-5", 40, 512, true, "", ""}),
-    [](const ::testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+        LimitExitCase{"DropLetters", LimitRow::Dropout, "abc", 0, 512, false, DropMessage, "50"},
+        LimitExitCase{"DropNegative", LimitRow::Dropout, "-3", 0, 512, false, DropMessage, "50"},
+        LimitExitCase{"DropAboveHundred", LimitRow::Dropout, "150", 0, 512, false, DropMessage, "50"},
+        LimitExitCase{"DropEmpty", LimitRow::Dropout, "", 0, 1023, false, DropMessage, "100"},
+        LimitExitCase{"DropZero", LimitRow::Dropout, "0", 0, 512, true, "", ""},
+        LimitExitCase{"DropHundred", LimitRow::Dropout, "100", 0, 512, true, "", ""},
+        LimitExitCase{"TopEqualsBottom", LimitRow::Top, "40", 40, 1023, false, TopExitMessage, "100"},
+        LimitExitCase{"TopEmpty", LimitRow::Top, "", 0, 1023, false, TopExitMessage, "100"},
+        LimitExitCase{"TopAboveBottom", LimitRow::Top, "41", 40, 1023, true, "", ""},
+        LimitExitCase{"TopHasNoUpperBound", LimitRow::Top, "150", 40, 1023, true, "", ""},
+        LimitExitCase{"BottomEmpty", LimitRow::Bottom, "", 100, 0, false, BottomExitMessage, "0"},
+        LimitExitCase{"BottomEqualsTop", LimitRow::Bottom, "40", 40, 512, false, BottomExitMessage, "50"},
+        LimitExitCase{"BottomBelowTop", LimitRow::Bottom, "39", 40, 512, true, "", ""},
+        LimitExitCase{"BottomHasNoLowerBound", LimitRow::Bottom, "-5", 40, 512, true, "", ""}),
+    [](const ::testing::TestParamInfo<LimitExitCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorValue.h"
+#include "ControlPixels.h"
 #include "TCompass.h"
 #include "TQuarnWindsock.h"
 
@@ -9,9 +10,6 @@
 #include <memory>
 
 namespace {
-
-constexpr QRgb White = ColorValue::toRgb(ColorValue::White);
-constexpr QRgb Black = ColorValue::toRgb(ColorValue::Black);
 
 /// 280 pixels a side: ten logical units a pixel, centre at (140, 140).
 template<typename Control>

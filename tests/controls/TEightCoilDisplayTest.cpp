@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorValue.h"
+#include "ControlPixels.h"
 #include "TEightCoilDisplay.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,6 @@
 #include <memory>
 
 namespace {
-
-constexpr QRgb rgb(int colour) { return ColorValue::toRgb(colour); }
-constexpr QRgb Black = rgb(ColorValue::Black);
-constexpr QRgb White = rgb(ColorValue::White);
 
 /// A 210-pixel dial set up as the graph page sets it: shift 0, range 360,
 /// limits 0..1024, offset 0.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BarGeometry.h"
 #include "ColorValue.h"
+#include "ControlPixels.h"
 #include "TLinearDisplay.h"
 
 #include <QLabel>
@@ -9,8 +10,6 @@
 #include <set>
 
 namespace {
-
-constexpr QRgb White = ColorValue::toRgb(ColorValue::White);
 
 /// Columns of the strip that hold anything but white, on the marker's rows.
 std::set<int> markedColumns(const TLinearDisplay &display)

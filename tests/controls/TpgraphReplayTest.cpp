@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorValue.h"
+#include "ControlPixels.h"
 #include "Tpgraph.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,10 @@
 
 namespace {
 
-constexpr QRgb rgb(int colour) { return ColorValue::toRgb(colour); }
-
-std::unique_ptr<Tpgraph> chartOfSize(int width, int height)
+/// A sized chart, reset so that it holds no step yet.
+std::unique_ptr<Tpgraph> blankChart(int width, int height)
 {
-    auto chart = std::make_unique<Tpgraph>();
-    chart->resize(width, height);
-    chart->fitPictureToSize();
+    auto chart = chartOfSize(width, height);
     chart->Reset();
     return chart;
 }
@@ -61,7 +59,7 @@ class TpgraphReplay : public ::testing::TestWithParam<ReplayCase>
 TEST_P(TpgraphReplay, RedrawsTheLivePicture)
 {
     const ReplayCase &c = GetParam();
-    auto chart = chartOfSize(c.width, c.height);
+    auto chart = blankChart(c.width, c.height);
     chart->SetGraphKind(c.kind);
     chart->SetStepSize(c.stepSize);
     chart->SetGridSize(c.gridSize);
@@ -95,7 +93,7 @@ TEST(TpgraphLive, StepWiderThanGridKeepsEveryVerticalLine)
 {
     // Without the grid rows the picture is background plus vertical lines
     // every 5 columns; scrolling by 7 must keep that spacing everywhere.
-    auto chart = chartOfSize(300, 120);
+    auto chart = blankChart(300, 120);
     chart->SetStepSize(7);
     chart->SetGridSize(5);
     chart->SetAxislines(false);
@@ -116,7 +114,7 @@ TEST(TpgraphLive, StepWiderThanGridKeepsEveryVerticalLine)
 
 TEST(TpgraphLive, BarsAdvanceOneBandPerStepThenScroll)
 {
-    auto chart = chartOfSize(249, 217);
+    auto chart = blankChart(249, 217);
     chart->SetGraphKind(Tpgraph::pgBar);
     chart->SetAxisCentre(false);
     chart->SetScale(100);
@@ -143,7 +141,7 @@ TEST(TpgraphLive, BarsAdvanceOneBandPerStepThenScroll)
 
 TEST(TpgraphLive, PenWidthWidensTheTraceOnly)
 {
-    auto chart = chartOfSize(377, 225);
+    auto chart = blankChart(377, 225);
     chart->SetAxislines(false);
     chart->SetPenWidth(3);
     chart->Reset();
@@ -164,7 +162,7 @@ TEST(TpgraphLive, PenWidthWidensTheTraceOnly)
 
 TEST(TpgraphResize, NarrowerFullChartKeepsTheNewestStepsAtTheRightEdge)
 {
-    auto chart = chartOfSize(377, 225);
+    auto chart = blankChart(377, 225);
     for (int i = 0; i < 100; ++i) {
         chart->DataPoint(ColorValue::Red, i);
         chart->Update();
@@ -191,7 +189,7 @@ TEST(TpgraphResize, NarrowerFullChartKeepsTheNewestStepsAtTheRightEdge)
 
 TEST(TpgraphResize, WiderChartNotYetFullKeepsItsTraceFromTheLeft)
 {
-    auto chart = chartOfSize(377, 225);
+    auto chart = blankChart(377, 225);
     chart->SetAxislines(false);
     chart->Reset();
     for (int i = 0; i < 10; ++i) {
@@ -215,7 +213,7 @@ TEST(TpgraphResize, WiderChartNotYetFullKeepsItsTraceFromTheLeft)
 
 TEST(TpgraphResize, ColourChangeRedrawsTheTraceWhereItWas)
 {
-    auto chart = chartOfSize(377, 225);
+    auto chart = blankChart(377, 225);
     for (int i = 0; i < 30; ++i) {
         chart->DataPoint(ColorValue::Red, wander(i));
         chart->Update();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorValue.h"
+#include "ControlPixels.h"
 #include "PointRangeError.h"
 #include "Tpgraph.h"
 
@@ -9,17 +10,6 @@
 #include <set>
 
 namespace {
-
-constexpr QRgb rgb(int colour) { return ColorValue::toRgb(colour); }
-
-/// A chart brought to the given size at once, as a resize would.
-std::unique_ptr<Tpgraph> chartOfSize(int width, int height)
-{
-    auto chart = std::make_unique<Tpgraph>();
-    chart->resize(width, height);
-    chart->fitPictureToSize();
-    return chart;
-}
 
 /// The graph page's position chart: 377 x 225, centred zero axis, scale 200.
 /// 100 lies on row 57, 0 on row 113.

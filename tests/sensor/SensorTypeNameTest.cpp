@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::optional<bool> keep = std::nullopt;
+constexpr std::optional<bool> unchanged = std::nullopt;
 
 struct TypeRow {
     const char *code;
@@ -43,20 +43,20 @@ TEST_P(SensorTypeTable, GivesNameFlagsAndControlEffects)
 INSTANTIATE_TEST_SUITE_P(
     Codes, SensorTypeTable,
     ::testing::Values(
-        TypeRow{"AAA", "60mm Verro sensor", false, keep, true, false, keep, keep, false, false, false, false, 32},
-        TypeRow{"AAB", "25mm Verro sensor", true, true, true, false, keep, keep, false, false, false, false, 128},
-        TypeRow{"AAI", "25mm Verro sensor", true, true, true, false, keep, keep, false, false, false, false, 128},
-        TypeRow{"AAC", "50mm Verro sensor", false, keep, true, false, keep, keep, false, false, false, false, 32},
-        TypeRow{"AAD", "Rotary sensor", false, keep, true, true, false, false, true, true, false, false, 32},
-        TypeRow{"AAE", "Rotary sensor", false, keep, true, true, false, false, true, true, true, false, 32},
-        TypeRow{"AAF", "Proximity Sensor", true, true, true, false, keep, keep, false, false, false, true, 32},
-        TypeRow{"AAG", "Rotary sensor", false, keep, true, true, false, true, true, true, false, false, 32},
-        TypeRow{"AAH", "Rotary sensor", false, keep, true, true, false, true, true, true, false, false, 32},
+        TypeRow{"AAA", "60mm Verro sensor", false, unchanged, true, false, unchanged, unchanged, false, false, false, false, 32},
+        TypeRow{"AAB", "25mm Verro sensor", true, true, true, false, unchanged, unchanged, false, false, false, false, 128},
+        TypeRow{"AAI", "25mm Verro sensor", true, true, true, false, unchanged, unchanged, false, false, false, false, 128},
+        TypeRow{"AAC", "50mm Verro sensor", false, unchanged, true, false, unchanged, unchanged, false, false, false, false, 32},
+        TypeRow{"AAD", "Rotary sensor", false, unchanged, true, true, false, false, true, true, false, false, 32},
+        TypeRow{"AAE", "Rotary sensor", false, unchanged, true, true, false, false, true, true, true, false, 32},
+        TypeRow{"AAF", "Proximity Sensor", true, true, true, false, unchanged, unchanged, false, false, false, true, 32},
+        TypeRow{"AAG", "Rotary sensor", false, unchanged, true, true, false, true, true, true, false, false, 32},
+        TypeRow{"AAH", "Rotary sensor", false, unchanged, true, true, false, true, true, true, false, false, 32},
         // Codes are compared exactly: anything else changes no control.
-        TypeRow{"", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
-        TypeRow{"aab", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
-        TypeRow{"AAB ", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32},
-        TypeRow{"AAZ", "", keep, keep, keep, keep, keep, keep, false, false, false, false, 32}),
+        TypeRow{"", "", unchanged, unchanged, unchanged, unchanged, unchanged, unchanged, false, false, false, false, 32},
+        TypeRow{"aab", "", unchanged, unchanged, unchanged, unchanged, unchanged, unchanged, false, false, false, false, 32},
+        TypeRow{"AAB ", "", unchanged, unchanged, unchanged, unchanged, unchanged, unchanged, false, false, false, false, 32},
+        TypeRow{"AAZ", "", unchanged, unchanged, unchanged, unchanged, unchanged, unchanged, false, false, false, false, 32}),
     [](const auto &info) { return rowName(info.param.code); });
 
 TEST(ControlEffects, LaterEffectsWinAndVeeStaysDisabled)

@@ -103,7 +103,7 @@ TEST_F(AutoSetupWindow, TheLineFollowsTheActivator)
     EXPECT_EQ(erased, QColor(Qt::white)) << "the old line is erased";
 }
 
-struct CaptureCase {
+struct CaptureOrderCase {
     const char *label;
     /// The activator for the first capture, the line there, and the button.
     int firstPosition;
@@ -116,11 +116,11 @@ struct CaptureCase {
     const char *notice;
 };
 
-class AutoSetupCaptureOrder : public AutoSetupWindow, public ::testing::WithParamInterface<CaptureCase> {};
+class AutoSetupCaptureOrder : public AutoSetupWindow, public ::testing::WithParamInterface<CaptureOrderCase> {};
 
 TEST_P(AutoSetupCaptureOrder, RefusesPointsOutOfOrder)
 {
-    const CaptureCase &c = GetParam();
+    const CaptureOrderCase &c = GetParam();
     LoopScript script;
     moveTo(script, c.firstPosition, c.firstX);
     click(script, c.firstButton);
@@ -143,15 +143,15 @@ TEST_P(AutoSetupCaptureOrder, RefusesPointsOutOfOrder)
 INSTANTIATE_TEST_SUITE_P(
     Captures, AutoSetupCaptureOrder,
     ::testing::Values(
-        CaptureCase{"MaxSeventeenPixelsRightRefused", 0, 220, "BtnSetMin", 285, 237, "BtnSetMax", false,
+        CaptureOrderCase{"MaxSeventeenPixelsRightRefused", 0, 220, "BtnSetMin", 285, 237, "BtnSetMax", false,
                     "Set a point above the 'Min Set Point'."},
-        CaptureCase{"MaxEighteenPixelsRightAccepted", 0, 220, "BtnSetMin", 300, 238, "BtnSetMax", true, ""},
-        CaptureCase{"MinOnTheMaximumsLineAccepted", 300, 238, "BtnSetMax", 300, 238, "BtnSetMin", true, ""},
-        CaptureCase{"MinOnePixelRightOfTheMaximumRefused", 300, 238, "BtnSetMax", 320, 239, "BtnSetMin", false,
+        CaptureOrderCase{"MaxEighteenPixelsRightAccepted", 0, 220, "BtnSetMin", 300, 238, "BtnSetMax", true, ""},
+        CaptureOrderCase{"MinOnTheMaximumsLineAccepted", 300, 238, "BtnSetMax", 300, 238, "BtnSetMin", true, ""},
+        CaptureOrderCase{"MinOnePixelRightOfTheMaximumRefused", 300, 238, "BtnSetMax", 320, 239, "BtnSetMin", false,
                     "Set a point below the 'Max Set Point'."},
-        CaptureCase{"HighSwitchTooCloseRefused", 150, 229, "BtnOpenSwitchPoint", 285, 237,
+        CaptureOrderCase{"HighSwitchTooCloseRefused", 150, 229, "BtnOpenSwitchPoint", 285, 237,
                     "BtnClosedSwitchPoint", false, "Set a point above the 'Open Switch Point'."},
-        CaptureCase{"HighSwitchFarEnoughAccepted", 150, 229, "BtnOpenSwitchPoint", 400, 244,
+        CaptureOrderCase{"HighSwitchFarEnoughAccepted", 150, 229, "BtnOpenSwitchPoint", 400, 244,
                     "BtnClosedSwitchPoint", true, ""}),
     [](const auto &info) { return std::string(info.param.label); });
 

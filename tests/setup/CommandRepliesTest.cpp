@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LiveCase{"BadFirstFieldSetsNothing", Page::AutoSetup, true, "12G4,0000\r", 77, false}),
     [](const auto &info) { return std::string(info.param.label); });
 
-struct SwitchCase {
+struct SwitchReplyCase {
     const char *label;
     bool rotaryReversed;
     const char *reply;
@@ -144,11 +144,11 @@ struct SwitchCase {
     qint32 oriented;
 };
 
-class CommandRepliesSwitch : public CommandRepliesTest, public ::testing::WithParamInterface<SwitchCase> {};
+class CommandRepliesSwitch : public CommandRepliesTest, public ::testing::WithParamInterface<SwitchReplyCase> {};
 
 TEST_P(CommandRepliesSwitch, ReadsTheSwitchUnderSwitchPollMode)
 {
-    const SwitchCase &c = GetParam();
+    const SwitchReplyCase &c = GetParam();
     flags.ActivePage = Page::GraphDisplay;
     flags.SwitchPollMode = true;
     flags.CommandText = QStringLiteral("0");
@@ -163,10 +163,10 @@ TEST_P(CommandRepliesSwitch, ReadsTheSwitchUnderSwitchPollMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, CommandRepliesSwitch,
-                         ::testing::Values(SwitchCase{"Negative", false, "FFFE\r", {"-2"}, -2, -2},
-                                           SwitchCase{"ReversedRotary", true, "FFFE\r", {"-2"}, -2, 16386},
-                                           SwitchCase{"Positive", false, "04D2\r", {"1234"}, 1234, 1234},
-                                           SwitchCase{"NotANumberChangesNothing", false, "What?\r", {}, 5, 5}),
+                         ::testing::Values(SwitchReplyCase{"Negative", false, "FFFE\r", {"-2"}, -2, -2},
+                                           SwitchReplyCase{"ReversedRotary", true, "FFFE\r", {"-2"}, -2, 16386},
+                                           SwitchReplyCase{"Positive", false, "04D2\r", {"1234"}, 1234, 1234},
+                                           SwitchReplyCase{"NotANumberChangesNothing", false, "What?\r", {}, 5, 5}),
                          [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(CommandRepliesTest, TerminalRepliesAreLoggedWhileLogging)

@@ -120,18 +120,18 @@ TEST_F(HealthWindow, TheStrengthIsPlottedUnlessPaused)
     EXPECT_EQ(control<QPushButton>("BtnPause")->text(), QStringLiteral("Pause"));
 }
 
-struct NoiseCase {
+struct EnvironmentTestCase {
     const char *label;
     double sigma;
     /// The result line; nullptr for any non-zero figure.
     const char *expected;
 };
 
-class HealthEnvironmentalTest : public HealthWindow, public ::testing::WithParamInterface<NoiseCase> {};
+class HealthEnvironmentalTest : public HealthWindow, public ::testing::WithParamInterface<EnvironmentTestCase> {};
 
 TEST_P(HealthEnvironmentalTest, ReportsTheNoiseOfAHundredReadings)
 {
-    const NoiseCase &c = GetParam();
+    const EnvironmentTestCase &c = GetParam();
     sensor().noise().setSigma(c.sigma);
     bool windowDisabledDuringTest = false;
     LoopScript script;
@@ -154,8 +154,8 @@ TEST_P(HealthEnvironmentalTest, ReportsTheNoiseOfAHundredReadings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Noise, HealthEnvironmentalTest,
-                         ::testing::Values(NoiseCase{"StillActivator", 0.0, "Rms noise = 0.00% of full scale."},
-                                           NoiseCase{"NoisyActivator", 50.0, nullptr}),
+                         ::testing::Values(EnvironmentTestCase{"StillActivator", 0.0, "Rms noise = 0.00% of full scale."},
+                                           EnvironmentTestCase{"NoisyActivator", 50.0, nullptr}),
                          [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(HealthWindow, ATestWhoseLastReadingIsMissingIsACommsError)

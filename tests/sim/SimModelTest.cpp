@@ -170,8 +170,9 @@ TEST_P(SimReplyConsistency, RepliesOfOneMomentTellOnePosition)
         distinct += f.raw != previous;
         previous = f.raw;
     }
-    if (c.noise > 0)
+    if (c.noise > 0) {
         EXPECT_GT(distinct, 40) << "the noise moves the reading";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SimReplyConsistency, ::testing::Values(

@@ -2,18 +2,13 @@
 #include "TerminalFixture.h"
 
 #include "HistoryExport.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTextDocument>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
 
 struct ExportRow {
     const char *label;
@@ -41,7 +36,7 @@ TEST_P(Export, WritesTheHistoryLinesAndOpensTheFile)
     terminal().BtnExcel()->click();
 
     const QString path = QDir(tempDir()).filePath(QStringLiteral("verrolink.csv"));
-    EXPECT_EQ(contents(path), GetParam().bytes);
+    EXPECT_EQ(fileBytes(path), GetParam().bytes);
     EXPECT_EQ(opener().opened, QStringList{path});
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
@@ -66,7 +61,7 @@ TEST_F(HistoryExportTest, ASecondExportReplacesTheFirst)
 
     terminal().BtnExcel()->click();
 
-    EXPECT_EQ(contents(files().exportPath()), "Piggy/AB12\r\n");
+    EXPECT_EQ(fileBytes(files().exportPath()), "Piggy/AB12\r\n");
     EXPECT_EQ(opener().opened.size(), 2);
 }
 
@@ -92,7 +87,7 @@ TEST_F(HistoryExportTest, AnOpenerFailureIsShownAsAnException)
     terminal().BtnExcel()->click();
 
     EXPECT_EQ(titledPrompts(), QStringList{"VerroLink: Exception no spreadsheet application"});
-    EXPECT_EQ(contents(files().exportPath()), "") << "the file is written before it is opened";
+    EXPECT_EQ(fileBytes(files().exportPath()), "") << "the file is written before it is opened";
 }
 
 TEST_F(HistoryExportTest, AMissingExportDirectoryIsCreated)

@@ -2,6 +2,7 @@
 #include "TerminalFixture.h"
 
 #include "TerminalLog.h"
+#include "TestFiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,12 +15,6 @@ QByteArray header()
 {
     return "Date: " + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toLatin1()
         + "\r\nVerroLink Terminal Data";
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 struct LogRow {
@@ -73,14 +68,14 @@ TEST_P(LoggedTexts, FollowTheHeaderEachAfterALineBreak)
         control<QPushButton>(row.action)->click();
     else
         type(action);
-    const QByteArray beforeStop = contents(path);
+    const QByteArray beforeStop = fileBytes(path);
     terminal().BtnLog()->click();
 
     QByteArray expected = header() + row.entries;
     expected.replace("{config}", sensor().configLine());
     expected.replace("{data}", sensor().dataLine(0));
     EXPECT_EQ(beforeStop, expected) << "every entry is on the disk as soon as it is shown";
-    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(fileBytes(path), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, LoggedTexts, ::testing::ValuesIn(LogRows),
@@ -112,7 +107,7 @@ TEST_F(TerminalLoggingTest, StartedAndStoppedAtOnceHoldsTheTwoHeaderLines)
     EXPECT_EQ(window().statusPanelText(1), "Log file closed.");
     EXPECT_FALSE(window().flags().Logging);
     EXPECT_FALSE(window().terminalLog().isOpen());
-    EXPECT_EQ(contents(path), header());
+    EXPECT_EQ(fileBytes(path), header());
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
@@ -130,7 +125,7 @@ TEST_F(TerminalLoggingTest, AnExistingFileIsTruncated)
     terminal().BtnLog()->click();
     terminal().BtnLog()->click();
 
-    EXPECT_EQ(contents(path), header());
+    EXPECT_EQ(fileBytes(path), header());
 }
 
 TEST_F(TerminalLoggingTest, CancellingTheSaveDialogChangesNothing)
@@ -187,7 +182,7 @@ TEST_P(LogFileText, IsEightBitWithCarriageReturnLineFeeds)
     log.write(GetParam().text);
     log.close();
 
-    EXPECT_EQ(contents(path), "Date: 01/02/2024\r\nVerroLink Terminal Data\r\n" + GetParam().bytes);
+    EXPECT_EQ(fileBytes(path), "Date: 01/02/2024\r\nVerroLink Terminal Data\r\n" + GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,5 +205,5 @@ TEST_F(TerminalLoggingTest, ClosingTheProgramClosesTheLogWithEverythingInIt)
 
     EXPECT_FALSE(window().terminalLog().isOpen());
     EXPECT_FALSE(window().flags().Logging);
-    EXPECT_EQ(contents(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
+    EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
 }
