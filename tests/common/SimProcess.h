@@ -3,7 +3,9 @@
 
 #include "PortMap.h"
 
+#include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -45,8 +47,33 @@ public:
 
     const QString &device() const { return m_device; }
 
+    /// One command line as a simulator started with --log wrote it to its
+    /// standard error: "[   12.345 ms] V".
+    struct Logged {
+        double atMs = 0;
+        QString line;
+    };
+
+    /// The command lines logged since the last call; a line still being
+    /// written waits for the next call.
+    QList<Logged> takeLogged()
+    {
+        static const QRegularExpression logLine(QStringLiteral("^\\[\\s*([0-9.]+) ms\\] ?(.*)$"));
+        m_pending += m_process.readAllStandardError();
+        QList<Logged> lines;
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const auto match = logLine.match(QString::fromLatin1(m_pending.left(end)));
+            m_pending.remove(0, end + 1);
+            if (match.hasMatch())
+                lines.append({match.captured(1).toDouble(), match.captured(2)});
+        }
+        return lines;
+    }
+
 private:
     QProcess m_process;
     QString m_device;
     QByteArray m_savedPorts;
+    QByteArray m_pending;
 };

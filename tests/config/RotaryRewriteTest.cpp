@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RotaryRewrite.h"
+#include "RotaryWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,6 @@ RotaryEntries withBounds(RotaryEntries e, UpDownState range, UpDownState shift, 
     return e;
 }
 
-QList<ParameterWrite> writes(qint32 range, qint32 shift, qint32 top, qint32 bottom, qint32 offset)
-{
-    return {{QStringLiteral("CalR"), range},
-            {QStringLiteral("CalS"), shift},
-            {QStringLiteral("CalT"), top},
-            {QStringLiteral("CalB"), bottom},
-            {QStringLiteral("CalO"), offset}};
-}
-
 struct RewriteCase {
     const char *name;
     RotaryEntries entries;
@@ -78,18 +70,18 @@ TEST_P(RotaryRewriteTest, PlansFiveWritesOrNone)
 INSTANTIATE_TEST_SUITE_P(
     Entries, RotaryRewriteTest,
     ::testing::Values(
-        RewriteCase{"FullTurn", percentEntries("360", "0"), writes(4096, 0, 1024, 0, 0), nullptr},
-        RewriteCase{"HalfTurnStartingAt90", percentEntries("180", "90"), writes(8192, 16384, 1024, 0, 0), nullptr},
+        RewriteCase{"FullTurn", percentEntries("360", "0"), rotaryWrites(4096, 0, 1024, 0, 0), nullptr},
+        RewriteCase{"HalfTurnStartingAt90", percentEntries("180", "90"), rotaryWrites(8192, 16384, 1024, 0, 0), nullptr},
         RewriteCase{"CountsShownAsCounts",
                     withBounds(percentEntries("8192", "4096"), CountRange, CountShift, true),
-                    writes(8192, 16384, 1024, 0, 0), nullptr},
-        RewriteCase{"RangeAboveBoundClamped", percentEntries("400", "0"), writes(4096, 0, 1024, 0, 0), "360"},
-        RewriteCase{"HalfOutputSpanOffsetsVee", percentEntries("360", "0", 50, 0), writes(2048, 0, 512, 0, -255),
+                    rotaryWrites(8192, 16384, 1024, 0, 0), nullptr},
+        RewriteCase{"RangeAboveBoundClamped", percentEntries("400", "0"), rotaryWrites(4096, 0, 1024, 0, 0), "360"},
+        RewriteCase{"HalfOutputSpanOffsetsVee", percentEntries("360", "0", 50, 0), rotaryWrites(2048, 0, 512, 0, -255),
                     nullptr},
-        RewriteCase{"VoltsLimits", voltsEntries("4.20", "0.00"), writes(4092, 0, 1023, 0, 0), nullptr},
+        RewriteCase{"VoltsLimits", voltsEntries("4.20", "0.00"), rotaryWrites(4092, 0, 1023, 0, 0), nullptr},
         RewriteCase{"NegativeStartTakenOneTurnOn",
                     withBounds(percentEntries("360", "-10"), DegreesRange, UnsetShift, false),
-                    writes(4096, 15928, 1024, 0, 0), nullptr},
+                    rotaryWrites(4096, 15928, 1024, 0, 0), nullptr},
         RewriteCase{"LettersInShiftSendNothing", percentEntries("360", "abc"), {}, nullptr},
         RewriteCase{"LettersInRangeSendNothing", percentEntries("abc", "0"), {}, nullptr},
         RewriteCase{"ClampShownEvenWhenShiftFails", percentEntries("400", "x"), {}, "360"},

@@ -4,31 +4,18 @@
 #include "GraphLoop.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
-#include "PortMap.h"
 #include "QtSerialPortBackend.h"
+#include "SimProcess.h"
 #include "TLinearDisplay.h"
 #include "Tpgraph.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
-QString simulatorPath()
-{
-    QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(VERROLINK_BINARY_DIR);
-    return dir + QStringLiteral("/src/sim/verrolink-sim");
-}
-
-/// One command line as the simulator logged it.
-struct Logged {
-    double atMs = 0;
-    QString line;
-};
+using Logged = SimProcess::Logged;
 
 class GraphSerialEndToEnd : public MainWindowFixture
 {
@@ -36,47 +23,27 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        const QString program = simulatorPath();
-        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build verrolink-sim first: " << qPrintable(program);
         // The default 25 mm sensor, its activator still at 1234 counts.
-        m_sim.start(program, {QStringLiteral("--log"), QStringLiteral("--position"), QStringLiteral("1234")});
-        ASSERT_TRUE(m_sim.waitForStarted(5000));
-        while (!m_sim.canReadLine())
-            ASSERT_TRUE(m_sim.waitForReadyRead(5000)) << "no device path from verrolink-sim";
-        const QString device = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-        ASSERT_TRUE(device.startsWith(QLatin1String("/dev/"))) << qPrintable(device);
-        m_savedPorts = qgetenv(PortMap::EnvironmentVariable);
-        qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + device.toLocal8Bit());
+        m_sim = std::make_unique<SimProcess>(
+            QStringList{QStringLiteral("--log"), QStringLiteral("--position"), QStringLiteral("1234")});
+        ASSERT_FALSE(m_sim->device().isEmpty()) << "verrolink-sim gave no device";
     }
 
     void TearDown() override
     {
+        // The window lets go of the port before the simulator goes.
         MainWindowFixture::TearDown();
-        qputenv(PortMap::EnvironmentVariable, m_savedPorts);
-        m_sim.kill();
-        m_sim.waitForFinished(5000);
+        m_sim.reset();
     }
 
     /// The command lines logged since the last call, waiting waitMs for stragglers.
     QList<Logged> logged(int waitMs)
     {
         QTest::qWait(waitMs);
-        static const QRegularExpression logLine(QStringLiteral("^\\[\\s*([0-9.]+) ms\\] ?(.*)$"));
-        m_pending += m_sim.readAllStandardError();
-        QList<Logged> lines;
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const auto match = logLine.match(QString::fromLatin1(m_pending.left(end)));
-            m_pending.remove(0, end + 1);
-            if (match.hasMatch())
-                lines.append({match.captured(1).toDouble(), match.captured(2)});
-        }
-        return lines;
+        return m_sim->takeLogged();
     }
 
-    QProcess m_sim;
-    QByteArray m_savedPorts;
-    QByteArray m_pending;
+    std::unique_ptr<SimProcess> m_sim;
 };
 
 TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTheSensorsOutput)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RotaryWrites.h"
 #include "SetPointProgramming.h"
 
 #include <gtest/gtest.h>
@@ -136,15 +137,6 @@ RotaryTravel voltsTravel(std::optional<double> top, std::optional<double> bottom
     return t;
 }
 
-QList<ParameterWrite> writes(qint32 range, qint32 shift, qint32 top, qint32 bottom, qint32 offset)
-{
-    return {{QStringLiteral("CalR"), range},
-            {QStringLiteral("CalS"), shift},
-            {QStringLiteral("CalT"), top},
-            {QStringLiteral("CalB"), bottom},
-            {QStringLiteral("CalO"), offset}};
-}
-
 struct RotaryCase {
     const char *label;
     RotaryTravel travel;
@@ -170,20 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
     Travels, RotarySetPoints,
     ::testing::Values(
         RotaryCase{"HalfTurnFromZero", percentTravel(true, 0, true, 8192), 8192, 180, 0,
-                   writes(8192, 12288, 1024, 0, 0)},
+                   rotaryWrites(8192, 12288, 1024, 0, 0)},
         RotaryCase{"MaxLeftOfMinWrapsThroughZero", percentTravel(true, 12288, true, 4096), 8192, 180, 270,
-                   writes(8192, 24576, 1024, 0, 0)},
+                   rotaryWrites(8192, 24576, 1024, 0, 0)},
         RotaryCase{"EqualPointsAreAFullTurn", percentTravel(true, 5000, true, 5000), 16384, 360, 109,
-                   writes(4096, 4960, 1024, 0, 0)},
+                   rotaryWrites(4096, 4960, 1024, 0, 0)},
         RotaryCase{"OnlyMinRunsToTheEndOfTheTurn", percentTravel(true, 4096, false, 0), 12288, 270, 90,
-                   writes(5461, 18432, 1024, 0, 0)},
+                   rotaryWrites(5461, 18432, 1024, 0, 0)},
         RotaryCase{"OnlyMaxStartsAtZeroAfterStart", percentTravel(false, 0, true, 8192), 8192, 180, 0,
-                   writes(8192, 12288, 1024, 0, 0)},
+                   rotaryWrites(8192, 12288, 1024, 0, 0)},
         RotaryCase{"OnlyMaxUsesTheLastCapturedMin", percentTravel(false, 4096, true, 12288), 8192, 180, 90,
-                   writes(8192, 16384, 1024, 0, 0)},
+                   rotaryWrites(8192, 16384, 1024, 0, 0)},
         RotaryCase{"PercentLimits", percentTravel(true, 2000, true, 6000, 80, 20), 4000, 87, 43,
-                   writes(10163, 13471, 819, 205, 205)},
-        RotaryCase{"VoltsLimits", voltsTravel(4.2, 0.0), 16384, 360, 0, writes(4092, 0, 1023, 0, 0)},
+                   rotaryWrites(10163, 13471, 819, 205, 205)},
+        RotaryCase{"VoltsLimits", voltsTravel(4.2, 0.0), 16384, 360, 0, rotaryWrites(4092, 0, 1023, 0, 0)},
         RotaryCase{"TopVoltsNotANumberWritesNothing", voltsTravel(std::nullopt, 0.0), 16384, 360, 0, {}},
         RotaryCase{"BottomVoltsNotANumberWritesNothing", voltsTravel(4.2, std::nullopt), 16384, 360, 0, {}},
         RotaryCase{"TravelUnderOneDegreeWritesNothing", percentTravel(true, 100, true, 140), 40, 0, 2, {}},
@@ -195,7 +187,7 @@ TEST(RotarySetPoints, PwmIgnoresTheVoltsEntries)
     RotaryTravel t = percentTravel(true, 0, true, 8192);
     t.topVolts = std::nullopt;
     t.bottomVolts = std::nullopt;
-    EXPECT_EQ(rotaryProgram(t).writes, writes(8192, 12288, 1024, 0, 0));
+    EXPECT_EQ(rotaryProgram(t).writes, rotaryWrites(8192, 12288, 1024, 0, 0));
 }
 
 } // namespace

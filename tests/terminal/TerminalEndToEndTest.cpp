@@ -3,20 +3,12 @@
 // pseudo-terminal.
 #include "TerminalFixture.h"
 
-#include "PortMap.h"
 #include "QtSerialPortBackend.h"
+#include "SimProcess.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
+#include <memory>
 
 namespace {
-
-QString binaryDir()
-{
-    const QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
-    return dir.isEmpty() ? QStringLiteral(VERROLINK_BINARY_DIR) : dir;
-}
 
 class TerminalEndToEnd : public TerminalFixture
 {
@@ -24,44 +16,26 @@ protected:
     void SetUp() override
     {
         TerminalFixture::SetUp();
-        const QString program = binaryDir() + QStringLiteral("/src/sim/verrolink-sim");
-        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build verrolink-sim first: " << qPrintable(program);
-        m_sim.start(program, {QStringLiteral("--log")});
-        ASSERT_TRUE(m_sim.waitForStarted(5000));
-        while (!m_sim.canReadLine())
-            ASSERT_TRUE(m_sim.waitForReadyRead(5000)) << "no device path from verrolink-sim";
-        const QString device = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-        ASSERT_TRUE(device.startsWith(QLatin1String("/dev/"))) << qPrintable(device);
-        m_savedPorts = qgetenv(PortMap::EnvironmentVariable);
-        qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + device.toLocal8Bit());
+        m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--log")});
+        ASSERT_FALSE(m_sim->device().isEmpty()) << "verrolink-sim gave no device";
     }
 
     void TearDown() override
     {
+        // The window lets go of the port before the simulator goes.
         TerminalFixture::TearDown();
-        qputenv(PortMap::EnvironmentVariable, m_savedPorts);
-        m_sim.kill();
-        m_sim.waitForFinished(5000);
+        m_sim.reset();
     }
 
-    /// The command lines the simulator logged so far: "[   12.345 ms] V".
+    /// The command lines the simulator logged so far.
     QStringList simCommands()
     {
-        static const QRegularExpression logLine(QStringLiteral("^\\[\\s*[0-9.]+ ms\\] ?(.*)$"));
-        m_pending += m_sim.readAllStandardError();
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const auto match = logLine.match(QString::fromLatin1(m_pending.left(end)));
-            m_pending.remove(0, end + 1);
-            if (match.hasMatch())
-                m_commands << match.captured(1);
-        }
+        for (const SimProcess::Logged &logged : m_sim->takeLogged())
+            m_commands << logged.line;
         return m_commands;
     }
 
-    QProcess m_sim;
-    QByteArray m_savedPorts;
-    QByteArray m_pending;
+    std::unique_ptr<SimProcess> m_sim;
     QStringList m_commands;
 };
 
