@@ -4,12 +4,15 @@
 // paced by the line and arrives through the port's own notifications.
 #include "LivePageFixture.h"
 
+#include "HealthPoller.h"
 #include "QtSerialPortBackend.h"
 #include "SensorLink.h"
 #include "SimProcess.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -74,6 +77,72 @@ TEST_F(LivePollsOverPty, HealthCheckShowsTheSensorsState)
         .waitUntil([this] { return control<QCheckBox>("CbSensorFault")->isChecked(); }, "the fault");
     runHealth(script);
     EXPECT_EQ(entry("EdTemp")->text(), QStringLiteral("35 deg C"));
+}
+
+TEST_F(LivePollsOverPty, ProgramSensorWritesARotaryTravelBetweenPollsAndPollingGoesOn)
+{
+    // The programming waits (the poll in flight, the writes' spacing, the
+    // re-reads) run inside the poll loop, on the port's own notifications.
+    startOnPty({QStringLiteral("--log"), QStringLiteral("--type"), QStringLiteral("AAD"), QStringLiteral("--position"),
+                QStringLiteral("1000")});
+    choose("AllowChanges");
+    QList<SimProcess::Logged> afterClick;
+    bool busyAfter = true;
+    LoopScript script;
+    script.waitUntil([this] { return poller().LastPosition() != 0; }, "a reading")
+        .then([this] { control<QPushButton>("BtnSetMin")->click(); })
+        .waitUntil([this] { return control<QPushButton>("BtnProgram")->isEnabled(); }, "Program Sensor enabled")
+        .then([&] {
+            m_sim->takeLogged();
+            control<QPushButton>("BtnProgram")->click();
+            busyAfter = window().flags().ProgrammingBusy;
+        })
+        .waitUntil(
+            [&] {
+                afterClick += m_sim->takeLogged();
+                return afterClick.size() > 1 && afterClick.constLast().line == QLatin1String("D")
+                    && afterClick.at(afterClick.size() - 2).line == QLatin1String("D");
+            },
+            "polls after the programming", 15000);
+    runAutoSetup(script);
+
+    QStringList writes;
+    double lastWriteMs = 0;
+    double lastReadMs = 0;
+    for (const SimProcess::Logged &logged : afterClick) {
+        if (logged.line.startsWith(QLatin1String("Cal"))) {
+            writes << logged.line.left(4);
+            lastWriteMs = logged.atMs;
+        } else if (logged.line == QLatin1String("C")) {
+            lastReadMs = logged.atMs;
+        }
+    }
+    EXPECT_EQ(writes, QStringList({"CalR", "CalS", "CalT", "CalB", "CalO"}));
+    EXPECT_GE(lastReadMs - lastWriteMs, 1000.0) << "the closing re-read waits a second";
+    EXPECT_FALSE(busyAfter);
+    EXPECT_TRUE(window().isEnabled());
+    const QStringList prompts = titledPrompts();
+    ASSERT_EQ(prompts.size(), 1) << prompts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Warning: Both switching points must be defined")));
+}
+
+TEST_F(LivePollsOverPty, EnvironmentalTestReportsTheNoiseOfTheRealLine)
+{
+    // The test's hundred readings and their delays, over the real port.
+    startOnPty({QStringLiteral("--type"), QStringLiteral("AAB"), QStringLiteral("--noise"), QStringLiteral("50")});
+    auto *result = control<QPlainTextEdit>("ReEnviro");
+    LoopScript script;
+    script.waitUntil([this] { return !entry("EdTemp")->text().isEmpty(); }, "a reading")
+        .then([this] { control<QPushButton>("BtnEnviro")->click(); })
+        .waitUntil([result] { return !result->toPlainText().isEmpty(); }, "the result", 30000);
+    runHealth(script);
+
+    EXPECT_EQ(control<QProgressBar>("TestProgress")->value(), control<QProgressBar>("TestProgress")->maximum());
+    EXPECT_TRUE(result->toPlainText().startsWith(QStringLiteral("Rms noise = "))) << result->toPlainText().toStdString();
+    EXPECT_NE(result->toPlainText(), QStringLiteral("Rms noise = 0.00% of full scale."));
+    EXPECT_NE(result->toPlainText(), QStringLiteral("Comms error."));
+    EXPECT_TRUE(window().isEnabled());
+    EXPECT_EQ(titledPrompts(), QStringList{QStringLiteral("Warning: ") + HealthPoller::TestWarning});
 }
 
 } // namespace
