@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 
 SensorLink::SensorLink(QObject *parent)
     : QObject(parent)
@@ -169,12 +170,133 @@ void SensorLink::stopCheckTimer()
 
 void SensorLink::feed(QByteArrayView bytes)
 {
-    m_framer.feed(bytes, [this](Receiver r, const QByteArray &text) {
-        QPointer<SensorLink> self(this);
-        emit packetReceived(r, text);
-        if (self)
-            m_flags.PacketArrived[indexOf(r)] = true;
-    });
+    m_framer.feed(bytes, [this](Receiver r, const QByteArray &text) { deliver(r, text); });
+}
+
+void SensorLink::deliver(Receiver r, const QByteArray &text)
+{
+    if (Listening *listening = m_listening[indexOf(r)]; listening && !listening->m_arrived) {
+        if (!listening->m_accept || listening->m_accept(text)) {
+            listening->m_arrived = true;
+            listening->m_packet = text;
+            if (listening->m_onArrival)
+                listening->m_onArrival();
+        }
+    }
+    QPointer<SensorLink> self(this);
+    emit packetReceived(r, text);
+    if (self)
+        m_flags.PacketArrived[indexOf(r)] = true;
+}
+
+// --- Exchanges ---------------------------------------------------------------
+
+namespace {
+enum WireReason { WireGranted = 1, WireCancelled };
+enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled };
+} // namespace
+
+void SensorLink::WireClaim::release()
+{
+    if (SensorLink *link = std::exchange(m_link, nullptr))
+        link->handOverWire();
+}
+
+void SensorLink::handOverWire()
+{
+    while (!m_wireQueue.empty()) {
+        const std::shared_ptr<Wakeup> next = m_wireQueue.front();
+        m_wireQueue.pop_front();
+        if (!next->isWoken()) {
+            // The wire stays claimed: it passes straight to the next in line.
+            next->wakeLater(WireGranted);
+            return;
+        }
+    }
+    m_wireClaimed = false;
+}
+
+QCoro::Task<SensorLink::WireClaim> SensorLink::claimWire(StopToken stop)
+{
+    if (stop.cancelled())
+        co_return WireClaim{};
+    if (!m_wireClaimed) {
+        m_wireClaimed = true;
+        co_return WireClaim(this);
+    }
+    auto wake = std::make_shared<Wakeup>();
+    m_wireQueue.push_back(wake);
+    const StopCallback cancel = stop.onStop(StopLevel::Cancel, [wake] { wake->wakeNow(WireCancelled); });
+    if (co_await *wake != WireGranted)
+        co_return WireClaim{};
+    co_return WireClaim(this);
+}
+
+SensorLink::Listening::Listening(SensorLink &link, Receiver receiver)
+    : m_link(link)
+    , m_receiver(receiver)
+{
+    m_link.m_listening[indexOf(receiver)] = this;
+    m_link.enable(receiver);
+}
+
+SensorLink::Listening::~Listening()
+{
+    if (m_link.m_listening[indexOf(m_receiver)] == this)
+        m_link.m_listening[indexOf(m_receiver)] = nullptr;
+    m_link.disable(m_receiver);
+}
+
+QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopToken stop)
+{
+    ExchangeResult result;
+    result.status = ExchangeResult::Status::Cancelled;
+    WireClaim wire = co_await claimWire(stop);
+    if (!wire || stop.cancelled())
+        co_return result;
+
+    Wakeup wake;
+    Listening listening(*this, request.receiver);
+    listening.m_accept = [&request, &result](const QByteArray &text) {
+        if (!request.accept || request.accept(text))
+            return true;
+        result.refused = text;
+        return false;
+    };
+    // The packet was cut out of bytes still being examined: the asker goes
+    // on once they have all been seen.
+    listening.m_onArrival = [&wake] { wake.wakeLater(Replied); };
+
+    if (request.flush) {
+        port().flushInBuffer();
+        port().flushOutBuffer();
+    }
+    if (guardAllowsSend(request.guard)) {
+        send(request.command);
+        sendTerminator();
+    }
+
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &timer, [&wake] { wake.wakeLater(TimedOut); });
+    const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
+    timer.start(request.timeout);
+
+    switch (co_await wake) {
+    case Replied:
+        result.status = ExchangeResult::Status::Reply;
+        result.reply = listening.packet();
+        break;
+    case TimedOut:
+        result.status = ExchangeResult::Status::TimedOut;
+        m_flags.CommsFailed = true;
+        break;
+    default:
+        result.status = ExchangeResult::Status::Cancelled;
+        break;
+    }
+    co_return result;
 }
 
 void SensorLink::onTimeout()

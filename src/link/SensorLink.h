@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Exchange.h"
 #include "PacketFramer.h"
 #include "Receiver.h"
+#include "StopToken.h"
+#include "Wakeup.h"
+
+#include <QCoroTask>
 
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class SerialPort;
-
-/// Which free room in the output buffer lets a guarded command go out.
-enum class TransactGuard {
-    None,
-    MoreThanOneFree, ///< the identity query
-    AtLeastOneFree,  ///< the live polls
-};
 
 struct TransactOptions {
     bool flush = false;
@@ -95,6 +96,76 @@ public:
     /// timer, so nothing may start another transaction then.
     bool transactionOpen() const { return m_openTransactions > 0; }
 
+
+    // --- Exchanges: each awaited by the one who asked ------------------------
+
+    /// The wire for one user at a time: exchanges and the watchdog's probes.
+    /// Released when the claim goes.
+    class WireClaim
+    {
+    public:
+        WireClaim() = default;
+        explicit WireClaim(SensorLink *link)
+            : m_link(link)
+        {
+        }
+        ~WireClaim() { release(); }
+        WireClaim(WireClaim &&other) noexcept
+            : m_link(std::exchange(other.m_link, nullptr))
+        {
+        }
+        WireClaim &operator=(WireClaim &&other) noexcept
+        {
+            if (this != &other) {
+                release();
+                m_link = std::exchange(other.m_link, nullptr);
+            }
+            return *this;
+        }
+        WireClaim(const WireClaim &) = delete;
+        WireClaim &operator=(const WireClaim &) = delete;
+        explicit operator bool() const { return m_link != nullptr; }
+        void release();
+
+    private:
+        SensorLink *m_link = nullptr;
+    };
+
+    /// A receiver armed for the holder of the wire: enabled now, disabled
+    /// when this goes. Keeps the first packet it takes.
+    class Listening
+    {
+    public:
+        Listening(SensorLink &link, Receiver receiver);
+        ~Listening();
+        Listening(const Listening &) = delete;
+        Listening &operator=(const Listening &) = delete;
+
+        bool arrived() const { return m_arrived; }
+        const QByteArray &packet() const { return m_packet; }
+
+    private:
+        friend class SensorLink;
+        SensorLink &m_link;
+        Receiver m_receiver;
+        bool m_arrived = false;
+        QByteArray m_packet;
+        /// Asked of each packet the receiver takes; a refusal leaves it unheard.
+        std::function<bool(const QByteArray &)> m_accept;
+        /// Told when a packet counts.
+        std::function<void()> m_onArrival;
+    };
+
+    /// Waits its turn for the wire; an empty claim when cancelled meanwhile.
+    QCoro::Task<WireClaim> claimWire(StopToken stop = {});
+    bool isWireClaimed() const { return m_wireClaimed; }
+
+    /// One command transaction on a receiver of its own: arms the receiver,
+    /// sends, and waits for the reply, the time-out or a cancel, whichever
+    /// comes first. A time-out sets CommsFailed. A put that fails raises
+    /// LinkError, the receiver disarmed. Waits for the wire first.
+    QCoro::Task<ExchangeResult> exchange(ExchangeRequest request, StopToken stop = {});
+
     QTimer &timeoutTimer() { return m_timeout; }
     QTimer &delayTimer() { return m_dl1; }
     QTimer &checkTimer() { return m_checkTimer; }
@@ -120,7 +191,13 @@ private:
     bool guardAllowsSend(Guard guard) const;
     void waitUntil(const std::function<bool()> &done);
 
+    void deliver(Receiver r, const QByteArray &text);
+    void handOverWire();
+
     std::unique_ptr<SerialPort> m_port;
+    std::array<Listening *, ReceiverCount> m_listening{};
+    bool m_wireClaimed = false;
+    std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     PacketFramer m_framer;
     LinkFlags m_flags;
     QTimer m_timeout;
