@@ -43,6 +43,7 @@ PtyServer::PtyServer(SimSensor &sensor, QObject *parent)
     , m_sensor(sensor)
 {
     m_clock.start();
+    m_pumpTimer.setSingleShot(true);
     m_pumpTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pumpTimer, &QTimer::timeout, this, &PtyServer::pump);
     m_retryTimer.setSingleShot(true);
@@ -54,23 +55,28 @@ PtyServer::PtyServer(SimSensor &sensor, QObject *parent)
 
 PtyServer::~PtyServer()
 {
-    unplug();
+    closeDescriptors();
 }
 
 bool PtyServer::start()
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master >= 0)
+        return true;
+    m_error.clear();
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
         m_error = QStringLiteral("cannot create a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        closeDescriptors();
         return false;
     }
     const char *name = ::ptsname(m_master);
     m_slavePath = QString::fromLocal8Bit(name ? name : "");
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
 
-    m_slave = ::open(name, O_RDWR | O_NOCTTY);
+    m_slave = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
     if (m_slave < 0) {
         m_error = QStringLiteral("cannot open %1: %2").arg(m_slavePath, QString::fromLocal8Bit(std::strerror(errno)));
+        closeDescriptors();
         return false;
     }
     // Raw from the start, so nothing is echoed back before a client sets its mode.
@@ -81,8 +87,15 @@ bool PtyServer::start()
     ::cfsetospeed(&tio, B19200);
     ::tcsetattr(m_slave, TCSANOW, &tio);
 
+    // A new device starts with a quiet line.
+    m_lineBuffer.clear();
+    m_pending.clear();
+    m_wire.clear();
+    m_wireWritten = 0;
+    m_lastEndNs = 0;
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PtyServer::readMaster);
+    emit pluggedIn(m_slavePath);
     return true;
 }
 
@@ -90,16 +103,25 @@ void PtyServer::unplug()
 {
     if (m_master < 0)
         return;
+    closeDescriptors();
+    emit unplugged();
+}
+
+void PtyServer::closeDescriptors()
+{
     delete m_notifier;
     m_notifier = nullptr;
     m_pumpTimer.stop();
     m_retryTimer.stop();
-    ::close(m_master);
+    m_pending.clear();
+    m_wire.clear();
+    m_wireWritten = 0;
+    if (m_master >= 0)
+        ::close(m_master);
     m_master = -1;
     if (m_slave >= 0)
         ::close(m_slave);
     m_slave = -1;
-    emit unplugged();
 }
 
 void PtyServer::readMaster()
@@ -142,7 +164,8 @@ void PtyServer::handleByte(char c)
     const QByteArray reply = m_sensor.handleLine(line, now / NsPerMs);
     if (reply.isEmpty())
         return;
-    const qint64 latency = m_instant ? 0 : qint64(m_latencyMs + m_sensor.faults().extraLatencyMs) * NsPerMs;
+    // A late sensor is late on an instant line too: the fault is the sensor's.
+    const qint64 latency = qint64((m_instant ? 0 : m_latencyMs) + m_sensor.faults().extraLatencyMs) * NsPerMs;
     m_pending.push_back({now + latency, reply});
     if (m_sensor.faults().garbage)
         m_pending.push_back({now + latency, SimFaults::garbageBytes()});
@@ -174,9 +197,12 @@ void PtyServer::pump()
         if (m_wireWritten >= m_wire.size())
             m_lastEndNs = m_wireStartNs + m_wire.size() * SimulatedPort::ByteTimeNs;
     }
-    const bool busy = m_wireWritten < m_wire.size() || !m_pending.empty();
-    if (busy && !m_pumpTimer.isActive())
+    // Top up a reply on the wire every few bytes' worth; otherwise sleep
+    // until the next reply is due, however long the latency.
+    if (m_wireWritten < m_wire.size())
         m_pumpTimer.start(PumpIntervalMs);
-    else if (!busy)
+    else if (!m_pending.empty())
+        m_pumpTimer.start(int(std::max<qint64>(0, (m_pending.front().startNs - now + NsPerMs - 1) / NsPerMs)));
+    else
         m_pumpTimer.stop();
 }

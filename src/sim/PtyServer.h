@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SimSensor.h"
+#include "SimulatedPort.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -27,20 +28,29 @@ public:
     explicit PtyServer(SimSensor &sensor, QObject *parent = nullptr);
     ~PtyServer() override;
 
-    /// Opens the pseudo-terminal; false with errorString() on failure.
+    /// Opens a new pseudo-terminal, also after unplug(); false with
+    /// errorString() on failure. Does nothing while one is open.
     bool start();
+    bool isPluggedIn() const { return m_master >= 0; }
+    /// The current slave device; it keeps naming the last one while unplugged.
     QString slavePath() const { return m_slavePath; }
     QString errorString() const { return m_error; }
 
+    /// No reply latency and no line-rate pacing.
     void setInstant(bool instant) { m_instant = instant; }
     /// Each received command goes to standard error with its time.
     void setLogging(bool log) { m_log = log; }
-    void setReplyLatencyMs(int ms) { m_latencyMs = ms; }
+    /// Time from a command's carriage return to the first byte of its reply.
+    void setReplyLatencyMs(int ms) { m_latencyMs = qMax(0, ms); }
+    int replyLatencyMs() const { return m_latencyMs; }
 
-    /// Closes the master: the client sees the device go away.
+    /// Closes the master and the server's own slave descriptor: a client
+    /// holding the device sees a hang-up, and the device node goes away.
+    /// Commands and replies in flight are lost.
     void unplug();
 
 signals:
+    void pluggedIn(const QString &slavePath);
     void unplugged();
 
 private:
@@ -52,6 +62,7 @@ private:
     void readMaster();
     void handleByte(char c);
     void pump();
+    void closeDescriptors();
     qint64 nowNs() const { return m_clock.nsecsElapsed(); }
 
     SimSensor &m_sensor;
@@ -61,7 +72,7 @@ private:
     QString m_error;
     bool m_instant = false;
     bool m_log = false;
-    int m_latencyMs = 3;
+    int m_latencyMs = SimulatedPort::DefaultLatencyMs;
 
     QSocketNotifier *m_notifier = nullptr;
     QElapsedTimer m_clock;

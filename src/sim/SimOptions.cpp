@@ -33,6 +33,16 @@ bool parseFault(const QString &fault, SimOptions &o)
     return ok;
 }
 
+/// Whole milliseconds from min to max.
+std::optional<int> millisecondsFrom(const QString &text, int min, int max)
+{
+    bool ok = false;
+    const qlonglong ms = text.toLongLong(&ok);
+    if (!ok || ms < min || ms > max)
+        return std::nullopt;
+    return int(ms);
+}
+
 std::optional<SimActivator::Presence> presenceFromName(const QString &name)
 {
     if (name == QLatin1String("present"))
@@ -79,8 +89,17 @@ QString SimOptions::usage()
         "  --fault F            silent | error | garbage | drop=N | late | unplug-after=MS\n"
         "                       (may be repeated)\n"
         "  --instant            no line-rate pacing or reply latency\n"
-        "  --log                print received commands to standard error\n"
-        "  --help               this text\n");
+        "  --latency MS         reply latency in ms, 0..10000 (default 3)\n"
+        "  --link PATH          keep a symbolic link PATH to the current device\n"
+        "  --unplug-every MS    unplug the sensor MS after each plug-in\n"
+        "  --unplugged-for MS   plug it in again MS after an unplug (default 1000\n"
+        "                       with --unplug-every; otherwise on SIGUSR2 only)\n"
+        "  --replug-as CODE     plug in a sensor of this type after an unplug\n"
+        "  --replug-id TEXT     plug in a sensor with this identification after an unplug\n"
+        "  --log                print received commands, unplugs and plug-ins to\n"
+        "                       standard error\n"
+        "  --help               this text\n"
+        "SIGUSR1 unplugs the sensor, SIGUSR2 plugs it in again.\n");
 }
 
 SimOptions SimOptions::parse(const QStringList &arguments)
@@ -151,6 +170,30 @@ SimOptions SimOptions::parse(const QStringList &arguments)
                 o.seed = v.toULongLong(&ok);
             if (!ok)
                 return fail(QStringLiteral("--seed needs a whole number from 0 up"));
+        } else if (arg == QLatin1String("--latency")) {
+            o.latencyMs = millisecondsFrom(value(v) ? v : QString(), 0, MaxLatencyMs);
+            if (!o.latencyMs)
+                return fail(QStringLiteral("--latency needs whole ms from 0 to %1").arg(MaxLatencyMs));
+        } else if (arg == QLatin1String("--unplug-every")) {
+            o.unplugEveryMs = millisecondsFrom(value(v) ? v : QString(), 1, MaxPlugSpellMs);
+            if (!o.unplugEveryMs)
+                return fail(QStringLiteral("--unplug-every needs whole ms from 1 to %1").arg(MaxPlugSpellMs));
+        } else if (arg == QLatin1String("--unplugged-for")) {
+            o.unpluggedForMs = millisecondsFrom(value(v) ? v : QString(), 0, MaxPlugSpellMs);
+            if (!o.unpluggedForMs)
+                return fail(QStringLiteral("--unplugged-for needs whole ms from 0 to %1").arg(MaxPlugSpellMs));
+        } else if (arg == QLatin1String("--link")) {
+            if (!value(v) || v.isEmpty())
+                return fail(QStringLiteral("--link needs a path"));
+            o.linkPath = v;
+        } else if (arg == QLatin1String("--replug-as")) {
+            if (!value(v) || !SimSensorType::find(v.toLatin1()))
+                return fail(QStringLiteral("--replug-as needs one of AAA..AAI"));
+            o.replugType = v.toLatin1();
+        } else if (arg == QLatin1String("--replug-id")) {
+            if (!value(v) || !SimSensor::isValidSensorId(v.toUtf8()))
+                return fail(QStringLiteral("--replug-id needs 1 to 32 printable characters without spaces"));
+            o.replugId = v.toUtf8();
         } else if (arg == QLatin1String("--fault")) {
             if (!value(v) || !parseFault(v, o))
                 return fail(QStringLiteral("unknown fault \"%1\"").arg(v));
@@ -187,6 +230,17 @@ void SimOptions::applyTo(SimulatedPort &port) const
 {
     applyTo(port.sensor());
     port.setTiming(instant ? SimulatedPort::Timing::Instant : SimulatedPort::Timing::Paced);
+    if (latencyMs)
+        port.setReplyLatencyMs(*latencyMs);
+}
+
+std::optional<int> SimOptions::replugAfterMs() const
+{
+    if (unpluggedForMs)
+        return unpluggedForMs;
+    if (unplugEveryMs)
+        return DefaultUnpluggedForMs;
+    return std::nullopt;
 }
 
 SimOptions SimOptions::fromEnvironment()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class SimulatedPort;
 
 /// The command line of verrolink-sim, parsed without an application object.
@@ -29,6 +31,19 @@ struct SimOptions {
     double noise = 0.0;
     quint64 seed = SimNoise::DefaultSeed;
     bool instant = false;
+    /// Time from a command's carriage return to its reply; unset: the
+    /// port's or server's default.
+    std::optional<int> latencyMs;
+    /// The pseudo-terminal's stable name: a symbolic link to the current device.
+    QString linkPath;
+    /// The sensor is unplugged this long after each plug-in.
+    std::optional<int> unplugEveryMs;
+    /// How long it stays unplugged before it is plugged in again.
+    std::optional<int> unpluggedForMs;
+    /// Type and identification of the sensor plugged in after an unplug
+    /// (empty: the same as before).
+    QByteArray replugType;
+    QByteArray replugId;
     bool log = false;
     bool help = false;
     /// Empty when the arguments were accepted.
@@ -43,8 +58,12 @@ struct SimOptions {
     static QString usage();
     /// Gives the sensor the type, identity form, activator, readings and faults asked for.
     void applyTo(SimSensor &sensor) const;
-    /// The same for the sensor behind an in-process port, and its timing.
+    /// The same for the sensor behind an in-process port, and its timing
+    /// and reply latency.
     void applyTo(SimulatedPort &port) const;
+    /// How long an unplug lasts before the sensor is plugged in again by
+    /// itself; nullopt: until asked to.
+    std::optional<int> replugAfterMs() const;
 
     static constexpr char EnvironmentVariable[] = "VERROLINK_SIM_OPTIONS";
     /// The temperatures whose code fits the reply: from absolute zero to
@@ -54,4 +73,9 @@ struct SimOptions {
 
     /// Extra reply latency of the "late" fault: past the link's 2000 ms time-out.
     static constexpr int LateLatencyMs = 2500;
+    /// Ten seconds is far slower than any sensor; more is a typing error.
+    static constexpr int MaxLatencyMs = 10000;
+    /// The longest plugged-in or unplugged spell: a day.
+    static constexpr int MaxPlugSpellMs = 86'400'000;
+    static constexpr int DefaultUnpluggedForMs = 1000;
 };

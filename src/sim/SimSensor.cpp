@@ -70,6 +70,36 @@ bool SimSensor::setType(const QByteArray &typeCode)
     return true;
 }
 
+bool SimSensor::plugInAs(const QByteArray &typeCode, const QByteArray &sensorId)
+{
+    const QByteArray code = typeCode.isEmpty() ? m_type.typeCode : typeCode;
+    const SimSensorType *type = SimSensorType::find(code);
+    if (!type || (!sensorId.isEmpty() && !isValidSensorId(sensorId)))
+        return false;
+    const bool sameType = code == m_type.typeCode;
+    const QByteArray id = !sensorId.isEmpty() ? sensorId
+                        : sameType            ? m_identity.sensorId
+                                              : type->identity.sensorId;
+    if (!sameType || id != m_identity.sensorId) {
+        if (sameType) {
+            m_identity = m_type.identity;
+            m_config = m_type.factoryConfig;
+        } else {
+            setType(code);
+        }
+        m_identity.sensorId = id;
+    }
+    m_calibrationMode = false;
+    m_switchClosed = (m_config.modeByte & 0x40) != 0;
+    return true;
+}
+
+bool SimSensor::isValidSensorId(QByteArrayView text)
+{
+    return !text.isEmpty() && text.size() <= MaxSensorIdLength
+        && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 QByteArray SimSensor::handleLine(const QByteArray &command, qint64 nowMs)
 {
     QByteArray out = reply(command, nowMs);
@@ -141,9 +171,7 @@ bool SimSensor::applyPiggy(const QByteArray &command)
 {
     if (command.startsWith("Piggy/")) {
         const QByteArray text = command.mid(6);
-        const bool printable = std::all_of(text.begin(), text.end(),
-                                           [](char c) { return c > ' ' && c < 127; });
-        if (text.isEmpty() || text.size() > MaxSensorIdLength || !printable)
+        if (!isValidSensorId(text))
             return false;
         m_identity.sensorId = text;
         return true;

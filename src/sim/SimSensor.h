@@ -63,6 +63,17 @@ public:
 
     /// Becomes a factory-fresh sensor of the type; false (and no change) for an unknown code.
     bool setType(const QByteArray &typeCode);
+    /// A sensor is plugged in where this one was: of the type typeCode
+    /// (empty: this type) with the identification sensorId (empty: this
+    /// one's, or the new type's own when the type changes). Another type or
+    /// identification is another sensor, with its factory configuration;
+    /// the same ones are this sensor again, which keeps its configuration.
+    /// Either way it starts afresh, out of calibration mode. The activator,
+    /// readings and faults stay. False, and no change, for an unknown type
+    /// or an identification the sensor could not hold.
+    bool plugInAs(const QByteArray &typeCode = {}, const QByteArray &sensorId = {});
+    /// What "Piggy/" accepts: 1 to 32 printable characters, no spaces.
+    static bool isValidSensorId(QByteArrayView text);
     const SimSensorType &type() const { return m_type; }
 
     SimIdentity &identity() { return m_identity; }

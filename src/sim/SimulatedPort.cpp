@@ -100,10 +100,17 @@ void SimulatedPort::close()
     m_outQueue.clear();
     m_lineBuffer.clear();
     m_replies.clear();
+    // Replies that never went out hold nothing back after the next open.
+    m_lastReplyEndNs = 0;
 }
 
 void SimulatedPort::unplug()
 {
+    if (m_unplugged)
+        return;
+    m_unplugged = true;
+    m_unpluggedPort = m_portNumber;
+    m_unpluggedState = portState(m_portNumber);
     m_ports.insert(m_portNumber, PortState::Absent);
     if (!m_open)
         return;
@@ -111,9 +118,16 @@ void SimulatedPort::unplug()
     emit portFailed(QStringLiteral("%1: the device is no longer attached").arg(portName(m_portNumber)));
 }
 
-void SimulatedPort::replug()
+bool SimulatedPort::plugIn(const QByteArray &typeCode, const QByteArray &sensorId)
 {
-    m_ports.insert(m_portNumber, PortState::WithSensor);
+    SimSensor next = m_sensor;
+    if (!next.plugInAs(typeCode, sensorId))
+        return false;
+    unplug();
+    m_sensor = std::move(next);
+    m_unplugged = false;
+    m_ports.insert(m_unpluggedPort, m_unpluggedState);
+    return true;
 }
 
 void SimulatedPort::requireOpen() const
@@ -230,11 +244,13 @@ void SimulatedPort::receiveByte(char c, qint64 atNs)
     if (reply.isEmpty())
         return;
 
-    qint64 dueNs = atNs;
-    qint64 endNs = atNs;
+    // A late sensor is late on an instant line too: the fault is the
+    // sensor's, not the line's.
+    const qint64 lateNs = qint64(m_sensor.faults().extraLatencyMs) * NsPerMs;
+    qint64 dueNs = atNs + lateNs;
+    qint64 endNs = dueNs;
     if (m_timing == Timing::Paced) {
-        const qint64 startNs = std::max(atNs + qint64(m_latencyMs + m_sensor.faults().extraLatencyMs) * NsPerMs,
-                                        m_lastReplyEndNs);
+        const qint64 startNs = std::max(atNs + qint64(m_latencyMs) * NsPerMs + lateNs, m_lastReplyEndNs);
         endNs = startNs + reply.size() * ByteTimeNs;
         dueNs = endNs;
     }

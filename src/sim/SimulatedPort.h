@@ -69,17 +69,29 @@ public:
 
     void setTiming(Timing timing) { m_timing = timing; }
     Timing timing() const { return m_timing; }
-    /// Time from the end of a command line to the first byte of the reply (paced timing).
+    /// Time from the end of a command line to the first byte of the reply
+    /// (paced timing; instant timing has none).
     void setReplyLatencyMs(int ms) { m_latencyMs = qMax(0, ms); }
     int replyLatencyMs() const { return m_latencyMs; }
     /// While stalled, queued bytes stay in the output buffer.
     void setTransmitStalled(bool stalled);
     bool isTransmitStalled() const { return m_stalled; }
 
-    /// The device vanishes: the port closes, portFailed is emitted and the
-    /// port no longer exists until replug().
+    /// The sensor's device vanishes from the port it is on, as a USB adapter
+    /// pulled out: an open port closes and portFailed is emitted (once);
+    /// until plugIn() the port does not exist, so isPortAvailable() is
+    /// false and open() throws LinkError. Nothing happens while unplugged.
     void unplug();
-    void replug();
+    /// The device comes back on the port it vanished from, with the sensor
+    /// that SimSensor::plugInAs(typeCode, sensorId) makes: the same sensor
+    /// with its configuration when neither is given, another sensor with a
+    /// factory configuration when the type or identification differs. The
+    /// port stays closed until opened. A sensor plugged in while one still
+    /// is replaces it: that one is unplugged first. False, and nothing
+    /// changes, for an unknown type or an identification the sensor could
+    /// not hold.
+    bool plugIn(const QByteArray &typeCode = {}, const QByteArray &sensorId = {});
+    bool isUnplugged() const { return m_unplugged; }
 
     /// Every line the sensor received, over all opens of the port.
     const QList<LineRecord> &receivedLines() const { return m_received; }
@@ -113,6 +125,10 @@ private:
     Timing m_timing = Timing::Paced;
     int m_latencyMs = DefaultLatencyMs;
     bool m_stalled = false;
+    bool m_unplugged = false;
+    /// Where the device was and what the port was before it vanished.
+    int m_unpluggedPort = 1;
+    PortState m_unpluggedState = PortState::WithSensor;
 
     QElapsedTimer m_clock;
     QByteArray m_outQueue;

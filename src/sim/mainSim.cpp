@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PtyPlugger.h"
 #include "PtyServer.h"
+#include "SignalPipe.h"
 #include "SimOptions.h"
 #include "SimSensor.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -23,23 +26,43 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // Taken over before the device is announced: a client may signal as
+    // soon as it has read it. Ending by a signal still removes the link.
+    SignalPipe signalPipe({SIGUSR1, SIGUSR2, SIGTERM, SIGINT, SIGHUP});
+    if (!signalPipe.isValid()) {
+        std::fprintf(stderr, "verrolink-sim: cannot handle signals\n");
+        return 1;
+    }
+
     SimSensor sensor;
     options.applyTo(sensor);
     PtyServer server(sensor);
     server.setInstant(options.instant);
     server.setLogging(options.log);
-    if (!server.start()) {
-        std::fprintf(stderr, "verrolink-sim: %s\n", qPrintable(server.errorString()));
+    if (options.latencyMs)
+        server.setReplyLatencyMs(*options.latencyMs);
+    PtyPlugger plugger(server, sensor, options);
+    if (!plugger.start()) {
+        std::fprintf(stderr, "verrolink-sim: %s\n", qPrintable(plugger.errorString()));
         return 1;
     }
     // The first line of output is all a client needs: the device to open.
     std::printf("%s\n", qPrintable(server.slavePath()));
     std::fflush(stdout);
 
+    QObject::connect(&signalPipe, &SignalPipe::received, &plugger, [&plugger](int signalNumber) {
+        if (signalNumber == SIGUSR1)
+            plugger.unplug();
+        else if (signalNumber == SIGUSR2)
+            plugger.plugIn();
+        else
+            QCoreApplication::exit(0);
+    });
     if (options.unplugAfterMs >= 0) {
-        QTimer::singleShot(int(options.unplugAfterMs), &server, &PtyServer::unplug);
-        QObject::connect(&server, &PtyServer::unplugged, &app, [] {
-            std::fprintf(stderr, "verrolink-sim: unplugged\n");
+        QTimer::singleShot(int(options.unplugAfterMs), &plugger, [&plugger, &options] {
+            plugger.unplug();
+            if (!options.log)
+                std::fprintf(stderr, "verrolink-sim: unplugged\n");
             QCoreApplication::exit(0);
         });
     }

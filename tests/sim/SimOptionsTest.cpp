@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RowName.h"
 #include "SimOptions.h"
 #include "SimSensor.h"
 #include "SimulatedPort.h"
@@ -122,6 +123,79 @@ TEST_F(SimOptionsEnvironment, BadOptionsAndHelpAreRefusedByName)
     const QString help = SimOptions::fromEnvironment().error;
     EXPECT_TRUE(help.startsWith(QLatin1String("VERROLINK_SIM_OPTIONS"))) << qPrintable(help);
     EXPECT_TRUE(help.contains(QLatin1String("--coil-fault"))) << "the usage is shown";
+}
+
+/// One accepted command line of the timing and plugging options, and what it sets.
+struct PlugOptionCase {
+    const char *line;
+    std::optional<int> latencyMs;
+    std::optional<int> unplugEveryMs;
+    std::optional<int> replugAfterMs;
+    const char *replugType;
+    const char *replugId;
+    const char *linkPath;
+};
+
+class SimPlugOptions : public ::testing::TestWithParam<PlugOptionCase> {};
+
+TEST_P(SimPlugOptions, AcceptedLinesSetTheirValues)
+{
+    const PlugOptionCase &c = GetParam();
+    const SimOptions o = SimOptions::parse(args(c.line));
+    ASSERT_TRUE(o.error.isEmpty()) << qPrintable(o.error);
+    EXPECT_EQ(o.latencyMs, c.latencyMs);
+    EXPECT_EQ(o.unplugEveryMs, c.unplugEveryMs);
+    EXPECT_EQ(o.replugAfterMs(), c.replugAfterMs);
+    EXPECT_EQ(o.replugType, QByteArray(c.replugType));
+    EXPECT_EQ(o.replugId, QByteArray(c.replugId));
+    EXPECT_EQ(o.linkPath, QString::fromLatin1(c.linkPath));
+}
+
+constexpr std::nullopt_t notGiven = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(Lines, SimPlugOptions, ::testing::Values(
+    PlugOptionCase{"", notGiven, notGiven, notGiven, "", "", ""},
+    PlugOptionCase{"--latency 0", 0, notGiven, notGiven, "", "", ""},
+    PlugOptionCase{"--latency 250", 250, notGiven, notGiven, "", "", ""},
+    PlugOptionCase{"--latency 10000", 10000, notGiven, notGiven, "", "", ""},
+    PlugOptionCase{"--unplug-every 5000", notGiven, 5000, 1000, "", "", ""},
+    PlugOptionCase{"--unplug-every 5000 --unplugged-for 0", notGiven, 5000, 0, "", "", ""},
+    PlugOptionCase{"--unplugged-for 2500", notGiven, notGiven, 2500, "", "", ""},
+    PlugOptionCase{"--replug-as AAD --replug-id B-42", notGiven, notGiven, notGiven, "AAD", "B-42", ""},
+    PlugOptionCase{"--link /tmp/verro-sensor", notGiven, notGiven, notGiven, "", "", "/tmp/verro-sensor"}),
+    [](const auto &info) { return rowName(info.param.line); });
+
+class SimPlugOptionsRefused : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(SimPlugOptionsRefused, NamesTheOption)
+{
+    const QString line = QString::fromLatin1(GetParam());
+    const QString error = SimOptions::parse(args(GetParam())).error;
+    EXPECT_TRUE(error.startsWith(line.section(QLatin1Char(' '), 0, 0))) << qPrintable(error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SimPlugOptionsRefused, ::testing::Values(
+    "--latency 10001", "--latency -1", "--latency 2.5", "--latency soon", "--latency",
+    "--unplug-every 0", "--unplug-every -5", "--unplug-every 86400001", "--unplug-every",
+    "--unplugged-for -1", "--unplugged-for x", "--unplugged-for 86400001",
+    "--replug-as ZZZ", "--replug-as aab", "--replug-as",
+    "--replug-id 123456789012345678901234567890123", "--replug-id",
+    "--link"),
+    [](const auto &info) { return rowName(info.param); });
+
+TEST_F(SimOptionsEnvironment, LatencyReachesTheInProcessPort)
+{
+    set("--latency 120");
+    SimulatedPort port;
+    SimOptions::fromEnvironment().applyTo(port);
+    EXPECT_EQ(port.replyLatencyMs(), 120);
+    EXPECT_EQ(port.timing(), SimulatedPort::Timing::Paced);
+
+    set("--noise 5");
+    SimulatedPort untouched;
+    untouched.setReplyLatencyMs(0);
+    SimOptions::fromEnvironment().applyTo(untouched);
+    EXPECT_EQ(untouched.replyLatencyMs(), 0) << "no --latency leaves the port's own";
 }
 
 TEST(SimOptions, BadCommandLinesAreRefused)

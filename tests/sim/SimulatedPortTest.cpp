@@ -279,7 +279,7 @@ TEST(SimulatedPortUnplug, UnplugClosesAndReportsOnce)
     EXPECT_FALSE(port.isPortAvailable(1));
     EXPECT_THROW(port.open(), LinkError);
     EXPECT_THROW(port.putChar('\r'), LinkError);
-    port.replug();
+    ASSERT_TRUE(port.plugIn());
     port.sensor().faults().unplugAfterMs = -1;
     EXPECT_NO_THROW(port.open());
     EXPECT_EQ(failed.count(), 1);
