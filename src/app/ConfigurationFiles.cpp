@@ -86,7 +86,7 @@ bool ConfigurationFiles::readSensor()
 
 void ConfigurationFiles::showError(const QString &text)
 {
-    m_window.prompts().message(text, QStringLiteral("Error"));
+    m_window.prompts().messageNow(text, QStringLiteral("Error"));
 }
 
 void ConfigurationFiles::SaveConfiguration1Click()
@@ -138,11 +138,11 @@ void ConfigurationFiles::LoadConfiguration1Click()
     const QList<ConfigTransfer::Difference> before =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
     if (before.isEmpty()) {
-        m_window.prompts().message(QStringLiteral("The sensor already matches %1. Nothing was written.").arg(name),
+        m_window.prompts().messageNow(QStringLiteral("The sensor already matches %1. Nothing was written.").arg(name),
                                    QStringLiteral("Information"));
         return;
     }
-    const PromptService::Answer answer = m_window.prompts().message(
+    const PromptService::Answer answer = m_window.prompts().messageNow(
         QStringLiteral("Write these values of %1 into the sensor?\n\n%2")
             .arg(name, ConfigTransfer::lines(before).join(u'\n')),
         QStringLiteral("Warning"), PromptService::Buttons::OkCancel);
@@ -162,7 +162,7 @@ void ConfigurationFiles::LoadConfiguration1Click()
     const QList<ConfigTransfer::Difference> after =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
     if (after.isEmpty()) {
-        m_window.prompts().message(QStringLiteral("The sensor now matches %1.").arg(name),
+        m_window.prompts().messageNow(QStringLiteral("The sensor now matches %1.").arg(name),
                                    QStringLiteral("Information"));
         return;
     }

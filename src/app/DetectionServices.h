@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MainWindowView.h"
-#include "SensorDetector.h"
+#include "Detection.h"
 #include "Watchdog.h"
 
 #include <QObject>
 
 class TFrmMain;
 
-/// Detection, its view on the main window and the connection watchdog,
-/// wired to the menu item Detect Sensor and to CheckTimer.
+/// Detection and the connection watchdog, wired to the menu item Detect
+/// Sensor and to the connection check's timer.
 class DetectionServices : public QObject
 {
     Q_OBJECT
@@ -18,15 +17,10 @@ class DetectionServices : public QObject
 public:
     explicit DetectionServices(TFrmMain &window);
 
-    SensorDetector &detector() { return m_detector; }
-    MainWindowView &view() { return m_view; }
+    Detection &detection() { return m_detection; }
     Watchdog &watchdog() { return m_watchdog; }
 
 private:
-    WatchdogHooks watchdogHooks();
-
-    TFrmMain &m_window;
-    MainWindowView m_view;
-    SensorDetector m_detector;
+    Detection m_detection;
     Watchdog m_watchdog;
 };

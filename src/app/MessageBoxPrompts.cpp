@@ -17,54 +17,76 @@ MessageBoxPrompts::MessageBoxPrompts(QWidget *parent)
 void MessageBoxPrompts::prepare(QWidget &dialog) const
 {
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
     if (m_keepAbove)
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-PromptService::Answer MessageBoxPrompts::showMessage(const Prompt &prompt)
+PromptService::Dismiss MessageBoxPrompts::dismissal(QDialog *dialog)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(prompt.title);
-    box.setText(prompt.text);
-    box.setStandardButtons(prompt.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                               : QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(prompt.buttons == Buttons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    prepare(box);
-    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    return [guard = QPointer<QDialog>(dialog)] {
+        if (!guard)
+            return;
+        // Nobody waits for the answer any more.
+        QObject::disconnect(guard, &QDialog::finished, nullptr, nullptr);
+        guard->close();
+    };
 }
 
-void MessageBoxPrompts::showErrorReport(const Prompt &prompt)
+PromptService::Dismiss MessageBoxPrompts::openMessage(const Prompt &prompt, std::function<void(Answer)> answered)
 {
-    QMessageBox box(QMessageBox::Critical, prompt.title, prompt.text, QMessageBox::Ok, m_parent);
-    prepare(box);
-    box.exec();
+    auto *box = new QMessageBox(m_parent);
+    box->setWindowTitle(prompt.title);
+    box->setText(prompt.text);
+    box->setStandardButtons(prompt.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                                : QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(prompt.buttons == Buttons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    prepare(*box);
+    QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
+        answered(result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel);
+    });
+    box->open();
+    return dismissal(box);
 }
 
-std::optional<int> MessageBoxPrompts::showChoice(const Prompt &prompt)
+void MessageBoxPrompts::openErrorReport(const Prompt &prompt)
 {
-    QDialog dialog(m_parent);
-    dialog.setObjectName(QStringLiteral("ChoiceDialog"));
-    dialog.setWindowTitle(prompt.title);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *text = new QLabel(prompt.text, &dialog);
+    auto *box = new QMessageBox(QMessageBox::Critical, prompt.title, prompt.text, QMessageBox::Ok, m_parent);
+    prepare(*box);
+    box->open();
+}
+
+PromptService::Dismiss MessageBoxPrompts::openChoice(const Prompt &prompt,
+                                                     std::function<void(std::optional<int>)> chosen)
+{
+    auto *dialog = new QDialog(m_parent);
+    dialog->setObjectName(QStringLiteral("ChoiceDialog"));
+    dialog->setWindowTitle(prompt.title);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *text = new QLabel(prompt.text, dialog);
     layout->addWidget(text);
-    auto *list = new QListWidget(&dialog);
+    auto *list = new QListWidget(dialog);
     list->setObjectName(QStringLiteral("Choices"));
     list->addItems(prompt.choices);
     if (!prompt.choices.isEmpty())
         list->setCurrentRow(0);
     layout->addWidget(list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     layout->addWidget(buttons);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setEnabled(list->currentRow() >= 0);
     QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    prepare(dialog);
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
-        return std::nullopt;
-    return list->currentRow();
+    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    prepare(*dialog);
+    QObject::connect(dialog, &QDialog::finished, dialog, [list, chosen = std::move(chosen)](int result) {
+        if (result != QDialog::Accepted || list->currentRow() < 0)
+            chosen(std::nullopt);
+        else
+            chosen(list->currentRow());
+    });
+    dialog->open();
+    return dismissal(dialog);
 }

@@ -4,6 +4,8 @@
 #include "PromptService.h"
 
 #include <QPointer>
+
+class QDialog;
 #include <QWidget>
 
 /// The prompts shown for real: modal message boxes, the platform's error
@@ -22,13 +24,16 @@ public:
     bool keepAbove() const { return m_keepAbove; }
 
 protected:
-    Answer showMessage(const Prompt &prompt) override;
-    void showErrorReport(const Prompt &prompt) override;
-    std::optional<int> showChoice(const Prompt &prompt) override;
+    Dismiss openMessage(const Prompt &prompt, std::function<void(Answer)> answered) override;
+    void openErrorReport(const Prompt &prompt) override;
+    Dismiss openChoice(const Prompt &prompt, std::function<void(std::optional<int>)> chosen) override;
 
 private:
-    /// Window flags and stacking common to every dialog.
+    /// Window flags and stacking common to every dialog; the dialog goes
+    /// when it closes.
     void prepare(QWidget &dialog) const;
+    /// Closes a dialog that is no longer wanted without reporting anything.
+    static Dismiss dismissal(QDialog *dialog);
 
     QPointer<QWidget> m_parent;
     bool m_keepAbove = false;

@@ -40,7 +40,7 @@ std::optional<int> PortOpener::chooseAndOpen(SerialPort &port, PromptService &pr
     for (const int n : ports)
         names << SerialPort::portName(n);
     const std::optional<int> choice =
-        prompts.choose(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
+        prompts.chooseNow(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
                        QStringLiteral("Select Port"), names);
     if (!choice)
         return std::nullopt;

@@ -8,6 +8,9 @@
 #include "ConfigurationControls.h"
 #include "ConfigurationFiles.h"
 #include "ConfigurationWiring.h"
+#include "ControlEffects.h"
+#include "ConfigReadout.h"
+#include "Detection.h"
 #include "DetectionServices.h"
 #include "GraphDisplay.h"
 #include "GraphPage.h"
@@ -26,6 +29,7 @@
 #include "TFrmComms.h"
 #include "TerminalHandlers.h"
 #include "TerminalPage.h"
+#include "Wakeup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,13 +42,13 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 const QString DesignCaption = QStringLiteral("VerroLink");
 const QString ReadOnlyText = QStringLiteral("Read Only Mode");
 const QString WriteText = QStringLiteral("Write Mode");
 constexpr std::array<int, TFrmMain::StatusPanelCount> PanelWidths{130, 270, 40};
-constexpr int CloseGraceMs = 2000;
 } // namespace
 
 TFrmMain::TFrmMain(QWidget *parent)
@@ -64,6 +68,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     buildPages();
     buildStatusBar();
     connectMenu();
+    connectModel();
     m_detection = new DetectionServices(*this);
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
@@ -92,6 +97,9 @@ TFrmMain::TFrmMain(QWidget *parent)
 
 TFrmMain::~TFrmMain()
 {
+    // Every activity still running ends first, while everything it refers
+    // to is still there.
+    m_owner.close();
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
     delete m_configurationFiles;
@@ -168,7 +176,7 @@ void TFrmMain::buildStatusBar()
     }
     bar->addWidget(strip, 1);
     setStatusBar(bar);
-    m_statusPanels[2]->setText(m_writeMode ? WriteText : ReadOnlyText);
+    m_statusPanels[2]->setText(m_model.writeMode() ? WriteText : ReadOnlyText);
 }
 
 void TFrmMain::connectMenu()
@@ -187,6 +195,56 @@ void TFrmMain::connectMenu()
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
 }
 
+void TFrmMain::connectModel()
+{
+    connect(&m_model, &SessionModel::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&m_model, &SessionModel::statusMessageChanged, this,
+            [this](const QString &text) { setStatusPanelText(1, text); });
+    connect(&m_model, &SessionModel::sensorPagesEnabledChanged, this, &TFrmMain::setSensorPagesEnabled);
+    connect(&m_model, &SessionModel::restoreEnabledChanged, m_menu->RestoreSettings(), &QAction::setEnabled);
+    connect(&m_model, &SessionModel::identityChanged, this, &TFrmMain::applyControlEffects);
+    connect(&m_model, &SessionModel::readoutChanged, this, &TFrmMain::showReadout);
+    connect(&m_model, &SessionModel::writeModeChanged, this, [this](bool write) {
+        m_menu->AllowChanges()->setChecked(write);
+        ApplyAccessMode(write);
+    });
+}
+
+void TFrmMain::setSensorPagesEnabled(bool enabled)
+{
+    m_menu->AllowChanges()->setEnabled(enabled);
+    // The contents only: the tabs stay selectable and the active page stays.
+    m_pageControl->setPageEnabled(m_graphPage, enabled);
+    m_pageControl->setPageEnabled(m_autoSetupPage, enabled);
+    m_pageControl->setPageEnabled(m_healthPage, enabled);
+}
+
+void TFrmMain::applyControlEffects(const ControlEffects &effects)
+{
+    if (effects.healthTabShown)
+        m_pageControl->setPageVisible(m_healthPage, *effects.healthTabShown);
+    if (effects.Panel19Enabled)
+        m_healthPage->Panel19()->setEnabled(*effects.Panel19Enabled);
+    if (effects.Panel20Enabled)
+        m_autoSetupPage->Panel20()->setEnabled(*effects.Panel20Enabled);
+    if (effects.Outputascount1Enabled)
+        m_menu->Outputascount1()->setEnabled(*effects.Outputascount1Enabled);
+    if (effects.PWM250Hz1Enabled)
+        m_menu->PWM250Hz1()->setEnabled(*effects.PWM250Hz1Enabled);
+    if (effects.PWM1kHz1Enabled)
+        m_menu->PWM1kHz1()->setEnabled(*effects.PWM1kHz1Enabled);
+    if (effects.Vee1Disabled)
+        m_menu->Vee1()->setEnabled(false);
+}
+
+void TFrmMain::showReadout(const ConfigReadout &readout)
+{
+    m_menu->showOptionTicks(readout.ticks);
+    m_manualSetupPage->showReadout(readout);
+    // A marker picture that cannot be read is the platform's file error.
+    runGuarded(m_prompts, [this, &readout] { m_autoSetupPage->showReadout(readout); });
+}
+
 void TFrmMain::setSettings(std::unique_ptr<AppSettings> settings)
 {
     m_settings = std::move(settings);
@@ -199,7 +257,7 @@ AppSettings &TFrmMain::settings()
     return *m_settings;
 }
 
-bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
+QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
 {
     // The hourglass lasts until the first detection has run.
     m_startupBusy = true;
@@ -207,12 +265,11 @@ bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     QLocale::setDefault(QLocale::c());
     m_link.setPort(std::move(port));
 
-    const auto opened = PortOpener::openWorkingPort(m_link.port(), settings().storedPort(), m_prompts);
+    const auto opened = co_await PortOpener::openWorkingPort(m_link.port(), settings().storedPort(), m_prompts);
     if (!opened) {
-        QCoreApplication::processEvents();
         endStartupBusy();
-        m_prompts.message(QStringLiteral("No working serial port found"), DesignCaption);
-        return false;
+        co_await m_prompts.message(QStringLiteral("No working serial port found"), DesignCaption);
+        co_return false;
     }
     m_keptPort = *opened;
     ShowPortSettings();
@@ -221,7 +278,7 @@ bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     emit portOpened();
     if (readStartupSettings())
         decideAdvancedMode();
-    return true;
+    co_return true;
 }
 
 bool TFrmMain::readStartupSettings()
@@ -230,22 +287,22 @@ bool TFrmMain::readStartupSettings()
         settings().readStartupValues(m_startupValues);
     } catch (const std::exception &e) {
         m_prompts.errorReport(QString::fromUtf8(e.what()));
-        m_state.ConfigOffset = m_startupValues.ConfigOffset;
-        m_state.CalFac = m_startupValues.CalFac;
+        state().ConfigOffset = m_startupValues.ConfigOffset;
+        state().CalFac = m_startupValues.CalFac;
         return false;
     }
-    m_state.ConfigOffset = m_startupValues.ConfigOffset;
-    m_state.CalFac = m_startupValues.CalFac;
+    state().ConfigOffset = m_startupValues.ConfigOffset;
+    state().CalFac = m_startupValues.CalFac;
     return true;
 }
 
 void TFrmMain::decideAdvancedMode()
 {
-    m_advancedMode = PasswordHash::matches(m_startupValues.PrivPword, settings().advancedWordHash());
-    setWindowTitle(m_advancedMode ? QStringLiteral("VerroLink - Advanced mode")
-                                  : QStringLiteral("VerroLink - User mode"));
-    m_pageControl->setPageVisible(m_productionPage, m_advancedMode);
-    m_terminalPage->setAdvancedMode(m_advancedMode);
+    const bool advanced = PasswordHash::matches(m_startupValues.PrivPword, settings().advancedWordHash());
+    m_model.setAdvancedMode(advanced);
+    setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
+    m_pageControl->setPageVisible(m_productionPage, advanced);
+    m_terminalPage->setAdvancedMode(advanced);
 }
 
 void TFrmMain::ShowPortSettings()
@@ -255,18 +312,23 @@ void TFrmMain::ShowPortSettings()
                                                        SerialPort::StopBits, SerialPort::BaudRate));
 }
 
-void TFrmMain::FormClose()
+QCoro::Task<> TFrmMain::FormClose()
 {
     setWindowTitle(QStringLiteral("VerroLink Closing..."));
-    m_link.flags().TimeoutFired = true;
-    m_flags.StrengthPaused = true;
-    m_flags.HealthStop = true;
-    m_flags.AutoSetupStop = true;
-    m_flags.GraphRunning = false;
-    m_link.stopCheckTimer();
-    m_link.flags().WatchdogProbe = false;
-    // Running loops see their flags within this grace period and end.
-    m_link.delay(CloseGraceMs);
+    m_check.stop();
+    // Every activity ends at its next step: nothing more goes to the sensor.
+    m_owner.close();
+    if (!m_owner.isIdle()) {
+        Wakeup idle;
+        QTimer grace;
+        grace.setSingleShot(true);
+        connect(&grace, &QTimer::timeout, &grace, [&idle] { idle.wakeLater(0); });
+        const QMetaObject::Connection ended =
+            connect(&m_owner, &LinkOwner::becameIdle, this, [&idle] { idle.wakeLater(0); });
+        grace.start(CloseGrace);
+        co_await idle;
+        disconnect(ended);
+    }
     // The log is complete on the disk already; closing it is tidiness.
     m_flags.Logging = false;
     m_terminalLog.close();
@@ -277,6 +339,8 @@ void TFrmMain::FormClose()
             // Closing goes on whatever the settings store says.
         }
     }
+    m_closed = true;
+    close();
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)
@@ -285,20 +349,17 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A second close during the grace period waits for the first one.
-    if (m_closing) {
-        event->ignore();
+    // The window goes once the closing steps are done; a second close
+    // meanwhile changes nothing.
+    event->ignore();
+    if (m_closing)
         return;
-    }
     m_closing = true;
-    runGuarded(m_prompts, [this] { FormClose(); });
-    m_closed = true;
-    event->accept();
+    runGuarded(m_prompts, FormClose());
 }
 
 void TFrmMain::ApplyAccessMode(bool write)
 {
-    m_writeMode = write;
     if (m_statusPanels[2])
         m_statusPanels[2]->setText(write ? WriteText : ReadOnlyText);
     m_manualSetupPage->applyAccessMode(write);
@@ -311,21 +372,22 @@ void TFrmMain::ApplyAccessMode(bool write)
 void TFrmMain::AllowChangesClick()
 {
     // The item ticks itself when chosen; the mode follows the tick.
-    ApplyAccessMode(m_menu->AllowChanges()->isChecked());
+    m_model.setWriteMode(m_menu->AllowChanges()->isChecked());
 }
 
-void TFrmMain::startupDetection()
+QCoro::Task<> TFrmMain::finishStartup()
 {
     // A port error here must not leave the splash window standing: it is
     // reported and start-up carries on to the Graph Display page.
-    runGuarded(m_prompts, [this] { m_detection->detector().startupDetection(); });
-}
-
-void TFrmMain::finishStartup()
-{
-    startupDetection();
+    try {
+        co_await m_detection->detection().startupDetection();
+    } catch (const std::exception &e) {
+        m_prompts.errorReport(QString::fromUtf8(e.what()));
+    }
+    if (m_closed || m_closing)
+        co_return;
     setActivePage(m_graphPage);
-    m_flags.StartingUp = false;
+    m_model.setStartingUp(false);
     endStartupBusy();
     // From here on the main window is up; its messages need not stay above
     // everything else.
@@ -345,6 +407,7 @@ void TFrmMain::onActivePageChanged(QWidget *page, bool byUser)
     // The one place that knows which page is active; everything else asks
     // the shared flags.
     m_flags.ActivePage = pageId(page);
+    m_model.setActivePage(pageId(page));
     if (!byUser)
         return;
     emit pageChangedByUser();
@@ -394,8 +457,9 @@ void TFrmMain::Exit1Click()
 
 void TFrmMain::About1Click()
 {
-    TFrmAbout about(this);
-    about.exec();
+    auto *about = new TFrmAbout(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
 }
 
 void TFrmMain::Contents1Click()

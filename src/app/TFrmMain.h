@@ -2,16 +2,21 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "ConnectionCheck.h"
+#include "LinkOwner.h"
 #include "MessageBoxPrompts.h"
 #include "Page.h"
 #include "SensorLink.h"
-#include "SensorState.h"
 #include "Session.h"
 #include "SessionFlags.h"
+#include "SessionModel.h"
 #include "TerminalLog.h"
 #include "WaitCursor.h"
 
+#include <QCoroTask>
 #include <QMainWindow>
+
+#include <chrono>
 
 #include <array>
 #include <memory>
@@ -37,10 +42,10 @@ class TerminalHandlers;
 class TerminalPage;
 class TFrmComms;
 
-/// The main window: owns the link, what is known of the sensor, the shared
-/// flags, the prompts and the hourglass, and holds the six pages, the menu
-/// and the status bar. Page work lives in the pages and their handlers;
-/// this class only builds, wires and starts.
+/// The main window: owns the link and its owner, the model, the prompts and
+/// the hourglass, and holds the six pages, the menu and the status bar. Page
+/// work lives in the pages and their handlers; this class only builds,
+/// wires, starts and closes, and shows the model on the window's own parts.
 class TFrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -49,6 +54,8 @@ public:
     static constexpr int ClientWidth = 497;
     static constexpr int ClientHeight = 404;
     static constexpr int StatusPanelCount = 3;
+    /// Closing waits at most this long for the activities to end.
+    static constexpr std::chrono::milliseconds CloseGrace{2000};
 
     explicit TFrmMain(QWidget *parent = nullptr);
     ~TFrmMain() override;
@@ -58,19 +65,19 @@ public:
     AppSettings &settings();
 
     /// Start-up on port: settings, port, access mode. False when no working
-    /// port was found and the application must end.
-    bool FormCreate(std::unique_ptr<SerialPort> port);
-    /// The closing steps: stop every loop, grace period, save the port.
-    void FormClose();
+    /// port was found and the application must end (after the message).
+    QCoro::Task<bool> FormCreate(std::unique_ptr<SerialPort> port);
+    /// The closing steps: every activity stopped, at most the grace period
+    /// for them to end, the port saved; then the window closes.
+    QCoro::Task<> FormClose();
+    bool isClosed() const { return m_closed; }
     void ShowPortSettings();
 
     /// Enables or disables every control that writes to the sensor.
     void ApplyAccessMode(bool write);
     void AllowChangesClick();
-    /// The first detection, run by the splash window's last tick.
-    void startupDetection();
     /// The splash window's last tick: detection, Graph Display, start-up over.
-    void finishStartup();
+    QCoro::Task<> finishStartup();
 
     void Exit1Click();
     void About1Click();
@@ -113,12 +120,15 @@ public:
 
     Session &session() { return m_session; }
     SensorLink &link() { return m_link; }
-    SensorState &state() { return m_state; }
+    LinkOwner &owner() { return m_owner; }
+    SessionModel &model() { return m_model; }
+    ConnectionCheck &check() { return m_check; }
+    SensorState &state() { return m_model.state(); }
     SessionFlags &flags() { return m_flags; }
     MessageBoxPrompts &prompts() { return m_prompts; }
 
-    bool isAdvancedMode() const { return m_advancedMode; }
-    bool isWriteMode() const { return m_writeMode; }
+    bool isAdvancedMode() const { return m_model.advancedMode(); }
+    bool isWriteMode() const { return m_model.writeMode(); }
     /// The port read from the settings or found by probing (the setup dialog preselects it).
     int keptPortNumber() const { return m_keptPort; }
     void setKeptPortNumber(int n) { m_keptPort = n; }
@@ -137,17 +147,23 @@ private:
     void buildPages();
     void buildStatusBar();
     void connectMenu();
+    void connectModel();
+    void applyControlEffects(const ControlEffects &effects);
+    void setSensorPagesEnabled(bool enabled);
+    void showReadout(const ConfigReadout &readout);
     bool readStartupSettings();
     void decideAdvancedMode();
     void onActivePageChanged(QWidget *page, bool byUser);
     void endStartupBusy();
 
     SensorLink m_link;
-    SensorState m_state;
+    SessionModel m_model;
     SessionFlags m_flags;
     MessageBoxPrompts m_prompts;
     WaitCursor m_busy;
-    Session m_session{m_link, m_state, m_flags, m_prompts, m_busy};
+    ConnectionCheck m_check;
+    LinkOwner m_owner;
+    Session m_session{m_link, m_model.state(), m_flags, m_prompts, m_busy, m_owner, m_model, m_check};
     TerminalLog m_terminalLog;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
@@ -171,8 +187,6 @@ private:
     std::array<QLabel *, StatusPanelCount> m_statusPanels{};
     StartupValues m_startupValues;
     int m_keptPort = 0;
-    bool m_advancedMode = false;
-    bool m_writeMode = false;
     bool m_startupBusy = false;
     bool m_closing = false;
     bool m_closed = false;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CalibrateCommand.h"
 
+#include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "OffsetCalibration.h"
+#include "Waits.h"
 
 #include <QTextStream>
 
@@ -15,30 +17,29 @@ CalibrateCommand::CalibrateCommand(CliSession &session, double calFac, QTextStre
 {
 }
 
-int CalibrateCommand::run()
+QCoro::Task<int> CalibrateCommand::run(StopToken stop)
 {
     SensorLink &link = m_session.link();
     SensorState &state = m_session.state();
 
     link.send(OffsetCalibration::defaultCommand().toLatin1());
     link.sendTerminator();
-    link.delay(SettleMs);
+    co_await paceFor(Settle, stop);
 
     OffsetCalibration calibration(m_calFac, state.CalText);
-    QString packet;
-    const QMetaObject::Connection take =
-        QObject::connect(&link, &SensorLink::packetReceived, &link, [&packet](Receiver r, const QByteArray &text) {
-            if (r == Receiver::CalDataPkt)
-                packet = QString::fromLatin1(text);
-        });
+    ExchangeRequest sample;
+    sample.receiver = Receiver::CalDataPkt;
     for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
-        link.transact(Receiver::CalDataPkt, "");
-        if (link.packetArrived(Receiver::CalDataPkt))
-            calibration.addSample(packet);
+        if (stop.cancelled())
+            throw CliError(QStringLiteral("interrupted; the default factor stays programmed"));
+        const ExchangeResult reply = co_await link.exchange(sample, stop);
+        if (reply.arrived())
+            calibration.addSample(reply.text());
         else
             calibration.addMissingSample();
     }
-    QObject::disconnect(take);
+    if (stop.cancelled())
+        throw CliError(QStringLiteral("interrupted; the default factor stays programmed"));
     state.CalText = calibration.CalText();
 
     const auto command = calibration.command();
@@ -51,21 +52,21 @@ int CalibrateCommand::run()
     m_out.flush();
     if (!command) {
         m_err << CliOptions::Program << ": " << OffsetCalibration::abortMessage() << '\n';
-        return 1;
+        co_return 1;
     }
 
     // The write is never acknowledged; the factor the sensor reports next
     // is the proof that it arrived.
-    link.delay(SettleMs);
-    m_session.rereadConfiguration();
+    co_await paceFor(Settle, stop);
+    co_await m_session.rereadConfiguration(stop);
     const int factor = *calibration.CalibrationFactor();
     if (state.Config.SystemOffset != factor) {
         m_err << CliOptions::Program
               << QStringLiteral(": the sensor reports the factor %1 after %2 was written\n")
                      .arg(state.Config.SystemOffset)
                      .arg(factor);
-        return 1;
+        co_return 1;
     }
     m_out << QStringLiteral("The sensor reports the factor %1.\n").arg(factor);
-    return 0;
+    co_return 0;
 }

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StopToken.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+
 class CliSession;
 class QTextStream;
 
@@ -9,7 +15,7 @@ class QTextStream;
 class CalibrateCommand
 {
 public:
-    static constexpr int SettleMs = 100;
+    static constexpr std::chrono::milliseconds Settle{100};
 
     CalibrateCommand(CliSession &session, double calFac, QTextStream &out, QTextStream &err);
 
@@ -17,7 +23,7 @@ public:
     /// it, 1 when the run was not accepted (the default factor stays
     /// programmed) or the sensor reports another factor. A sensor that stops
     /// answering the read-back is a CliError.
-    int run();
+    QCoro::Task<int> run(StopToken stop);
 
 private:
     CliSession &m_session;

@@ -64,59 +64,59 @@ CliCommands::CliCommands(const CliOptions &options, QTextStream &in, QTextStream
 
 CliCommands::~CliCommands() = default;
 
-int CliCommands::run()
+QCoro::Task<int> CliCommands::run()
 {
     if (!m_options.error.isEmpty()) {
         m_err << CliOptions::Program << ": " << m_options.error << '\n';
-        return CliError::Trouble;
+        co_return CliError::Trouble;
     }
     if (m_options.help) {
         m_out << CliOptions::commandHelp(m_options.command);
-        return 0;
+        co_return 0;
     }
     if (m_options.version) {
         m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return 0;
+        co_return 0;
     }
     try {
-        return runCommand();
+        co_return co_await runCommand();
     } catch (const CliError &e) {
         m_out.flush();
         m_err << CliOptions::Program << ": " << e.message() << '\n';
-        return e.exitStatus();
+        co_return e.exitStatus();
     } catch (const LinkError &e) {
         m_out.flush();
         m_err << CliOptions::Program << ": " << portLabel() << ": " << e.message() << '\n';
-        return CliError::Trouble;
+        co_return CliError::Trouble;
     } catch (const std::exception &e) {
         m_out.flush();
         m_err << CliOptions::Program << ": " << QString::fromUtf8(e.what()) << '\n';
-        return CliError::Trouble;
+        co_return CliError::Trouble;
     }
 }
 
-int CliCommands::runCommand()
+QCoro::Task<int> CliCommands::runCommand()
 {
     if (m_options.simulate && !m_options.simulateType.isEmpty()
         && !SimSensorType::find(m_options.simulateType.toLatin1()))
         throw CliError(QStringLiteral("--simulate: unknown sensor type code '%1'").arg(m_options.simulateType));
     switch (m_options.command) {
     case CliOptions::Command::Ports:
-        return ports();
+        co_return co_await ports();
     case CliOptions::Command::Identify:
-        return identify();
+        co_return co_await identify();
     case CliOptions::Command::Read:
-        return read();
+        co_return co_await read();
     case CliOptions::Command::Save:
-        return save();
+        co_return co_await save();
     case CliOptions::Command::Diff:
-        return diff();
+        co_return co_await diff();
     case CliOptions::Command::Write:
-        return write();
+        co_return co_await write();
     case CliOptions::Command::Stream:
-        return stream();
+        co_return co_await stream();
     case CliOptions::Command::Calibrate:
-        return calibrate();
+        co_return co_await calibrate();
     case CliOptions::Command::None:
         break;
     }
@@ -163,18 +163,18 @@ QString CliCommands::portLabel() const
                             : QStringLiteral("port %1 (%2)").arg(m_options.portNumber).arg(device);
 }
 
-std::unique_ptr<CliSession> CliCommands::openSensor()
+QCoro::Task<std::unique_ptr<CliSession>> CliCommands::openSensor()
 {
     const CliSettings &values = settings();
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
     auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
     session->open();
-    session->detect();
-    return session;
+    co_await session->detect(m_stop);
+    co_return session;
 }
 
-int CliCommands::ports()
+QCoro::Task<int> CliCommands::ports()
 {
     QList<CliReport::PortRow> rows;
     std::unique_ptr<SerialPort> probe;
@@ -204,24 +204,24 @@ int CliCommands::ports()
         }
     }
     m_out << CliReport::portsText(rows);
-    return 0;
+    co_return 0;
 }
 
-int CliCommands::identify()
+QCoro::Task<int> CliCommands::identify()
 {
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     const SensorState &state = session->state();
     const SensorModel model = ConfigDescription::modelOf(state.sensor());
     if (m_options.json)
         m_out << QJsonDocument(CliReport::identityJson(state.Identity, model)).toJson();
     else
         m_out << CliReport::identityText(state.Identity, model);
-    return 0;
+    co_return 0;
 }
 
-int CliCommands::read()
+QCoro::Task<int> CliCommands::read()
 {
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     const SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply \"%1\" cannot be decoded: %2")
@@ -235,12 +235,12 @@ int CliCommands::read()
     } else {
         m_out << CliReport::configurationText(state.ConfigText, state.ConfigOffset, values);
     }
-    return 0;
+    co_return 0;
 }
 
-int CliCommands::save()
+QCoro::Task<int> CliCommands::save()
 {
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     try {
         const ConfigFile file = ConfigFile::fromSensor(session->state(), QDateTime::currentDateTimeUtc());
         file.save(m_options.file);
@@ -249,13 +249,13 @@ int CliCommands::save()
     }
     m_out << QStringLiteral("Saved the configuration of %1 %2 in %3.\n")
                  .arg(describeType(session->state().Identity), session->state().Identity.SensorId, m_options.file);
-    return 0;
+    co_return 0;
 }
 
-int CliCommands::diff()
+QCoro::Task<int> CliCommands::diff()
 {
     const ConfigFile file = loadFile(m_options.file);
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     const SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
@@ -265,7 +265,7 @@ int CliCommands::diff()
     lines << ConfigTransfer::lines(ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state)));
     for (const QString &line : lines)
         m_out << line << '\n';
-    return lines.isEmpty() ? Equal : Different;
+    co_return lines.isEmpty() ? Equal : Different;
 }
 
 void CliCommands::refuseOtherType(const ConfigFile &file, const CliSession &session) const
@@ -294,10 +294,10 @@ bool CliCommands::confirmed(int count)
     return answer == u"y" || answer == u"yes";
 }
 
-int CliCommands::write()
+QCoro::Task<int> CliCommands::write()
 {
     const ConfigFile file = loadFile(m_options.file);
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
@@ -307,7 +307,7 @@ int CliCommands::write()
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
     if (before.isEmpty()) {
         m_out << QStringLiteral("The sensor already matches %1; nothing was written.\n").arg(m_options.file);
-        return Equal;
+        co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(before))
         m_out << line << '\n';
@@ -315,45 +315,47 @@ int CliCommands::write()
     const int fieldCount = int(ConfigFields::differing(state.ConfigText, file.configText).size());
     if (!confirmed(fieldCount)) {
         m_err << CliOptions::Program << ": nothing was written\n";
-        return Different;
+        co_return Different;
     }
 
     ConfigTransfer transfer(session->session(), session->writer());
-    for (const QString &command : transfer.writeDifferences(state.ConfigText, file.configText))
+    for (const QString &command : co_await transfer.writeDifferences(state.ConfigText, file.configText, m_stop))
         m_out << QStringLiteral("Sent %1\n").arg(command);
     m_out.flush();
-    session->rereadConfiguration();
+    if (m_stop.cancelled())
+        throw CliError(QStringLiteral("interrupted while writing"));
+    co_await session->rereadConfiguration(m_stop);
 
     const QList<ConfigTransfer::Difference> after =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
     if (after.isEmpty()) {
         m_out << QStringLiteral("The sensor now matches %1.\n").arg(m_options.file);
-        return Equal;
+        co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(after))
         m_out << line << '\n';
     m_out.flush();
     m_err << CliOptions::Program << QStringLiteral(": the sensor does not match %1 after writing\n").arg(m_options.file);
-    return Different;
+    co_return Different;
 }
 
-int CliCommands::stream()
+QCoro::Task<int> CliCommands::stream()
 {
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     StreamCommand command(*session, m_options.live, m_options.count, m_out, m_err);
-    return command.run(m_stop);
+    co_return co_await command.run(m_stop);
 }
 
-int CliCommands::calibrate()
+QCoro::Task<int> CliCommands::calibrate()
 {
     const std::optional<double> calFac = m_options.calFactor ? m_options.calFactor : settings().CalFac;
     if (!calFac)
         throw CliError(QStringLiteral("no calibration scale: give --cal-factor F or set CalFac in the settings"));
     if (*calFac < 0)
         throw CliError(QStringLiteral("the setting CalFac %1 is below 0").arg(*calFac));
-    const auto session = openSensor();
+    const auto session = co_await openSensor();
     CalibrateCommand command(*session, *calFac, m_out, m_err);
-    const int status = command.run();
-    session->drain();
-    return status;
+    const int status = co_await command.run(m_stop);
+    co_await session->drain();
+    co_return status;
 }

@@ -3,6 +3,9 @@
 
 #include "CliOptions.h"
 #include "CliSettings.h"
+#include "StopToken.h"
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -23,34 +26,33 @@ public:
     /// Makes the port a command talks to; the default makes the simulated
     /// port or a real one as the options ask.
     using PortFactory = std::function<std::unique_ptr<SerialPort>(const CliOptions &)>;
-    /// True when a running stream must end.
-    using StopCondition = std::function<bool()>;
 
     CliCommands(const CliOptions &options, QTextStream &in, QTextStream &out, QTextStream &err);
     ~CliCommands();
 
     void setPortFactory(PortFactory factory) { m_portFactory = std::move(factory); }
     void setSettings(const CliSettings &settings) { m_settings = settings; }
-    void setStopCondition(StopCondition stop) { m_stop = std::move(stop); }
+    /// Cancelled when a running command must end (Ctrl+C).
+    void setStopToken(StopToken stop) { m_stop = std::move(stop); }
 
     /// Help, version, an argument error or the command.
-    int run();
+    QCoro::Task<int> run();
 
     static std::unique_ptr<SerialPort> makePort(const CliOptions &options);
 
 private:
-    int runCommand();
+    QCoro::Task<int> runCommand();
     int ports();
-    int identify();
-    int read();
-    int save();
-    int diff();
-    int write();
-    int stream();
-    int calibrate();
+    QCoro::Task<int> identify();
+    QCoro::Task<int> read();
+    QCoro::Task<int> save();
+    QCoro::Task<int> diff();
+    QCoro::Task<int> write();
+    QCoro::Task<int> stream();
+    QCoro::Task<int> calibrate();
 
     /// The port opened and the sensor detected.
-    std::unique_ptr<CliSession> openSensor();
+    QCoro::Task<std::unique_ptr<CliSession>> openSensor();
     QString portLabel() const;
     const CliSettings &settings();
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
@@ -62,5 +64,5 @@ private:
     QTextStream &m_err;
     PortFactory m_portFactory;
     std::optional<CliSettings> m_settings;
-    StopCondition m_stop;
+    StopToken m_stop;
 };

@@ -4,20 +4,24 @@
 #include "CliError.h"
 #include "LinkError.h"
 #include "SerialPort.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
+
+using namespace std::chrono_literals;
 
 CliSession::CliSession(std::unique_ptr<SerialPort> port, QString portLabel, qint32 configOffset)
     : m_portLabel(std::move(portLabel))
 {
     m_link.setPort(std::move(port));
-    m_state.ConfigOffset = configOffset;
+    m_model.state().ConfigOffset = configOffset;
     // No splash and no start-up: a failed read is reported, not covered up.
-    m_flags.StartingUp = false;
+    m_model.setStartingUp(false);
 }
 
 CliSession::~CliSession()
 {
+    m_owner.close();
     if (m_link.hasPort() && m_link.port().isOpen())
         m_link.port().close();
 }
@@ -35,37 +39,45 @@ void CliSession::noAnswer(const QString &what) const
 {
     throw CliError(QStringLiteral("no answer from the sensor on %1 to %2 within %3 s")
                        .arg(m_portLabel, what)
-                       .arg(SensorLink::TimeoutMs / 1000));
+                       .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
 }
 
-void CliSession::detect()
+QCoro::Task<> CliSession::detect(StopToken stop)
 {
     // The identity query exactly as detection sends it, then detection's
     // configuration-only read: one time-out is enough to know that nobody
     // answers.
-    LinkFlags &flags = m_link.flags();
-    flags.CommsFailed = false;
-    m_link.transact(Receiver::IDPkt, "V", {true, TransactGuard::MoreThanOneFree, {}});
-    if (!m_link.packetArrived(Receiver::IDPkt))
+    m_link.flags().CommsFailed = false;
+    ExchangeRequest identify;
+    identify.command = "V";
+    identify.receiver = Receiver::IDPkt;
+    identify.flush = true;
+    identify.guard = TransactGuard::MoreThanOneFree;
+    const ExchangeResult reply = co_await m_link.exchange(identify, stop);
+    if (reply.cancelled())
+        throw CliError(QStringLiteral("interrupted"));
+    if (!reply.arrived())
         noAnswer(QStringLiteral("the identity query"));
-    if (flags.CommsFailed)
+    if (!m_detection.IDPktStringPacket(reply.text()))
         throw CliError(QStringLiteral("the sensor on %1 rejected the identity query").arg(m_portLabel));
-    rereadConfiguration();
+    co_await rereadConfiguration(stop);
 }
 
-void CliSession::rereadConfiguration()
+QCoro::Task<> CliSession::rereadConfiguration(StopToken stop)
 {
-    m_detector.reread(true);
-    if (m_link.flags().CommsFailed)
-        noAnswer(QStringLiteral("the configuration query"));
+    const bool read = co_await m_detection.InterrogateSensor(true, stop);
     // Nothing in a console program watches the connection.
-    m_link.stopCheckTimer();
+    m_check.stop();
+    if (stop.cancelled())
+        throw CliError(QStringLiteral("interrupted"));
+    if (!read)
+        noAnswer(QStringLiteral("the configuration query"));
 }
 
-void CliSession::drain()
+QCoro::Task<> CliSession::drain()
 {
     QElapsedTimer clock;
     clock.start();
     while (m_link.port().isOpen() && m_link.port().outBuffFree() < SerialPort::BufferSize && clock.elapsed() < 1000)
-        m_link.delay(10);
+        co_await delayFor(10ms);
 }

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ConfigWriter.h"
-#include "PromptService.h"
 #include "BusyIndicator.h"
-#include "QuietDetectionView.h"
-#include "SensorDetector.h"
+#include "ConfigWriter.h"
+#include "ConnectionCheck.h"
+#include "Detection.h"
+#include "LinkOwner.h"
+#include "PromptService.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionFlags.h"
+#include "SessionModel.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -18,7 +21,8 @@
 class SerialPort;
 
 /// One sensor on one port, as the application holds it, without windows:
-/// the link, the sensor state, the detector and the write primitives.
+/// the link, the model, detection and the write primitives. A console
+/// command is the only user of the link, so it never asks an owner for it.
 class CliSession
 {
 public:
@@ -32,20 +36,20 @@ public:
     /// does. A sensor that does not answer the identity query is given up
     /// after the one time-out, without the configuration query; CliError on
     /// every failure, and nothing has been written.
-    void detect();
+    QCoro::Task<> detect(StopToken stop);
     /// Reads the configuration again (no identity query); CliError when it
     /// does not arrive.
-    void rereadConfiguration();
+    QCoro::Task<> rereadConfiguration(StopToken stop);
     /// Waits until what was sent has left the output buffer (at most a
     /// second), so that the last write is not lost when the program ends.
-    void drain();
+    QCoro::Task<> drain();
 
     const QString &portLabel() const { return m_portLabel; }
     SensorLink &link() { return m_link; }
-    SensorState &state() { return m_state; }
-    const SensorState &state() const { return m_state; }
+    SensorState &state() { return m_model.state(); }
+    const SensorState &state() const { return m_model.state(); }
     Session &session() { return m_session; }
-    SensorDetector &detector() { return m_detector; }
+    Detection &detection() { return m_detection; }
     ConfigWriter &writer() { return m_writer; }
 
 private:
@@ -53,12 +57,13 @@ private:
 
     QString m_portLabel;
     SensorLink m_link;
-    SensorState m_state;
+    SessionModel m_model;
     SessionFlags m_flags;
     SilentPrompts m_prompts;
     NoBusyIndicator m_busy;
-    Session m_session{m_link, m_state, m_flags, m_prompts, m_busy};
-    QuietDetectionView m_view;
-    SensorDetector m_detector{m_session, m_view};
-    ConfigWriter m_writer{m_session, m_detector};
+    ConnectionCheck m_check;
+    LinkOwner m_owner;
+    Session m_session{m_link, m_model.state(), m_flags, m_prompts, m_busy, m_owner, m_model, m_check};
+    Detection m_detection{m_session};
+    ConfigWriter m_writer{m_session, m_detection};
 };

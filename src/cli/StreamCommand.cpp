@@ -62,31 +62,24 @@ QString StreamCommand::liveRow(const QDateTime &at, const LiveReading &r)
         .arg(NumberFormat::formatFixed(temperatureDegrees(r.TemperatureCode), 1));
 }
 
-std::optional<QString> StreamCommand::request(const StopCondition &stop)
+QCoro::Task<std::optional<QString>> StreamCommand::request(StopToken stop)
 {
-    SensorLink &link = m_session.link();
-    const Receiver receiver = m_live ? Receiver::CmdResponsePkt : Receiver::DataPkt;
-    QString reply;
-    const QMetaObject::Connection take =
-        QObject::connect(&link, &SensorLink::packetReceived, &link, [&reply, receiver](Receiver r, const QByteArray &text) {
-            if (r == receiver)
-                reply = QString::fromLatin1(text);
-        });
-    TransactOptions options;
-    options.extraStop = stop;
-    link.transact(receiver, m_live ? "D" : "", options);
-    QObject::disconnect(take);
-    if (link.packetArrived(receiver))
-        return reply;
-    if (stop && stop())
-        return std::nullopt;
+    ExchangeRequest request;
+    request.receiver = m_live ? Receiver::CmdResponsePkt : Receiver::DataPkt;
+    if (m_live)
+        request.command = "D";
+    const ExchangeResult result = co_await m_session.link().exchange(request, stop);
+    if (result.arrived())
+        co_return result.text();
+    if (result.cancelled())
+        co_return std::nullopt;
     throw CliError(QStringLiteral("no answer from the sensor on %1 to the %2 within %3 s")
                        .arg(m_session.portLabel(),
                             m_live ? QStringLiteral("live reading request (\"D\")") : QStringLiteral("data request"))
-                       .arg(SensorLink::TimeoutMs / 1000));
+                       .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
 }
 
-int StreamCommand::run(const StopCondition &stop)
+QCoro::Task<int> StreamCommand::run(StopToken stop)
 {
     const SensorState &state = m_session.state();
     const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
@@ -95,9 +88,9 @@ int StreamCommand::run(const StopCondition &stop)
     m_out.flush();
     int rows = 0;
     while (!m_count || rows < *m_count) {
-        if (stop && stop())
+        if (stop.stopRequested())
             break;
-        const std::optional<QString> reply = request(stop);
+        const std::optional<QString> reply = co_await request(stop);
         if (!reply)
             break;
         const QDateTime at = QDateTime::currentDateTimeUtc();
@@ -116,5 +109,5 @@ int StreamCommand::run(const StopCondition &stop)
         m_out.flush();
         ++rows;
     }
-    return 0;
+    co_return 0;
 }

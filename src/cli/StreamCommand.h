@@ -2,11 +2,12 @@
 #pragma once
 
 #include "LiveReading.h"
+#include "StopToken.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class CliSession;
@@ -18,15 +19,13 @@ struct DataLine;
 class StreamCommand
 {
 public:
-    /// Returns true when the stream must end (Ctrl+C).
-    using StopCondition = std::function<bool()>;
-
     StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out, QTextStream &err);
 
     /// Prints the header and the rows; the exit status. A request that
     /// gets no answer within the time-out is a CliError; a data line that
     /// does not convert is reported on standard error and not counted.
-    int run(const StopCondition &stop);
+    /// A stop (Ctrl+C) ends the stream after the rows already printed.
+    QCoro::Task<int> run(StopToken stop);
 
     static QString dataHeader();
     static QString liveHeader();
@@ -40,7 +39,7 @@ public:
 
 private:
     /// One request; the reply as delivered, or nothing when stopped.
-    std::optional<QString> request(const StopCondition &stop);
+    QCoro::Task<std::optional<QString>> request(StopToken stop);
 
     CliSession &m_session;
     bool m_live = false;

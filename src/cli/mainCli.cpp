@@ -8,6 +8,18 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+/// The command to its end, then the event loop with it.
+QCoro::Task<> runToExit(CliCommands &commands, std::optional<int> &status)
+{
+    status = co_await commands.run();
+    QCoreApplication::exit(*status);
+}
+
+} // namespace
 
 // The console companion of the application: no window, no display needed.
 int main(int argc, char **argv)
@@ -26,10 +38,17 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     InterruptWatch interrupt;
+    StopSource stop;
+    // Ctrl+C ends the waits at once; the command ends after the rows it printed.
+    QObject::connect(&interrupt, &InterruptWatch::interruptedNow, &app, [&stop] { stop.cancel(); });
     CliCommands commands(options, in, out, err);
-    commands.setStopCondition([&interrupt] { return interrupt.interrupted(); });
-    const int status = commands.run();
+    commands.setStopToken(stop.token());
+    std::optional<int> status;
+    runToExit(commands, status);
+    // A command that needed no waiting is over already; exit() then came
+    // before the loop that it would end.
+    const int code = status ? *status : app.exec();
     out.flush();
     err.flush();
-    return status;
+    return code;
 }

@@ -6,7 +6,7 @@
 #include "PromptService.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
 
 SensorConfig &ConfigContext::config() const
 {
@@ -35,32 +35,37 @@ bool ConfigContext::pwmOutput() const
 
 bool ConfigContext::outputAsCount() const
 {
-    return session.flags.OutputAsCount;
+    return session.model.outputAsCount();
 }
 
 bool ConfigContext::manualSetupActive() const
 {
-    return session.flags.ActivePage == Page::ManualSetup;
+    return session.model.isActive(Page::ManualSetup);
 }
 
 bool ConfigContext::autoSetupActive() const
 {
-    return session.flags.ActivePage == Page::AutoSetup;
+    return session.model.isActive(Page::AutoSetup);
 }
 
 bool ConfigContext::terminalActive() const
 {
-    return session.flags.ActivePage == Page::Terminal;
+    return session.model.isActive(Page::Terminal);
 }
 
-void ConfigContext::reread(bool skipIdentify) const
+ActivityScope ConfigContext::userAction(const QString &name) const
 {
-    writer.reread(skipIdentify);
+    return session.owner.begin(ActivityKind::UserAction, name);
 }
 
-void ConfigContext::error(const QString &text) const
+QCoro::Task<bool> ConfigContext::reread(bool skipIdentify, StopToken stop) const
 {
-    session.prompts.message(text, QStringLiteral("Error"));
+    return writer.reread(skipIdentify, std::move(stop));
+}
+
+QCoro::Task<> ConfigContext::error(QString text, StopToken stop) const
+{
+    co_await session.prompts.message(text, QStringLiteral("Error"), PromptService::Buttons::Ok, stop);
 }
 
 const OutputLimitRow &ConfigContext::manualRow(LimitRow row) const

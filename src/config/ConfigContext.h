@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkOwner.h"
 #include "OutputLimitRow.h"
 #include "OutputLimitRules.h"
+
+#include <QCoroTask>
 
 class ConfigWriter;
 class ManualSetupPage;
@@ -67,8 +70,10 @@ struct ConfigContext {
     bool manualSetupActive() const;
     bool autoSetupActive() const;
     bool terminalActive() const;
+    /// A write the user asked for, registered with the link's owner now.
+    ActivityScope userAction(const QString &name) const;
     /// Re-reads the sensor, with the identity request unless skipIdentify.
-    void reread(bool skipIdentify) const;
+    QCoro::Task<bool> reread(bool skipIdentify, StopToken stop) const;
     /// Shows a modal message titled "Error" with an OK button.
-    void error(const QString &text) const;
+    QCoro::Task<> error(QString text, StopToken stop) const;
 };

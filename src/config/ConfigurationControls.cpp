@@ -8,10 +8,10 @@
 #include <QAction>
 #include <QPushButton>
 
-ConfigurationControls::ConfigurationControls(Session &session, SensorReader &reader, ManualSetupPage &manual,
+ConfigurationControls::ConfigurationControls(Session &session, Detection &detection, ManualSetupPage &manual,
                                              const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent)
     : QObject(parent)
-    , m_writer(session, reader)
+    , m_writer(session, detection)
     , m_context{session, manual, twins, menu, m_writer}
     , m_integerSetters(m_context)
     , m_limitSetters(m_context, m_integerSetters)
@@ -29,7 +29,8 @@ void ConfigurationControls::wire(Sender *sender, Signal signal, Handler handler)
     if (!sender)
         return;
     PromptService &prompts = m_context.session.prompts;
-    connect(sender, signal, this, [&prompts, handler] { runGuarded(prompts, handler); });
+    // The handler's coroutine starts here and runs on by itself.
+    connect(sender, signal, this, [&prompts, handler] { runGuarded(prompts, handler()); });
 }
 
 void ConfigurationControls::connectButtons()
@@ -39,20 +40,20 @@ void ConfigurationControls::connectButtons()
     OutputLimitHandlers *limits = &m_limitSetters;
     const auto clicked = &QPushButton::clicked;
 
-    wire(page.BtnSetRange(), clicked, [integers] { integers->BtnSetRangeClick(); });
-    wire(page.BtnSetShift(), clicked, [integers] { integers->BtnSetShiftClick(); });
-    wire(page.BtnSetFilter(), clicked, [integers] { integers->BtnSetFilterClick(); });
-    wire(page.BtnSetOutputOffset(), clicked, [integers] { integers->BtnSetOutputOffsetClick(); });
-    wire(page.BtnSetActResp(), clicked, [integers] { integers->BtnSetActRespClick(); });
-    wire(page.BtnSetClosedSwitch(), clicked, [integers] { integers->BtnSetClosedSwitchClick(); });
-    wire(page.BtnSetOpenSwitch(), clicked, [integers] { integers->BtnSetOpenSwitchClick(); });
+    wire(page.BtnSetRange(), clicked, [integers] { return integers->BtnSetRangeClick(); });
+    wire(page.BtnSetShift(), clicked, [integers] { return integers->BtnSetShiftClick(); });
+    wire(page.BtnSetFilter(), clicked, [integers] { return integers->BtnSetFilterClick(); });
+    wire(page.BtnSetOutputOffset(), clicked, [integers] { return integers->BtnSetOutputOffsetClick(); });
+    wire(page.BtnSetActResp(), clicked, [integers] { return integers->BtnSetActRespClick(); });
+    wire(page.BtnSetClosedSwitch(), clicked, [integers] { return integers->BtnSetClosedSwitchClick(); });
+    wire(page.BtnSetOpenSwitch(), clicked, [integers] { return integers->BtnSetOpenSwitchClick(); });
 
-    wire(page.BtnSetTopLimit(), clicked, [limits] { limits->BtnSetTopLimitClick(); });
-    wire(page.BtnSetBottomLimit(), clicked, [limits] { limits->BtnSetBottomLimitClick(); });
-    wire(page.BtnSetDropout(), clicked, [limits] { limits->BtnSetDropoutClick(); });
-    wire(m_context.twins.top.setButton, clicked, [limits] { limits->BtnSetTopClick(); });
-    wire(m_context.twins.bottom.setButton, clicked, [limits] { limits->BtnSetBotClick(); });
-    wire(m_context.twins.dropout.setButton, clicked, [limits] { limits->BtnSetDropClick(); });
+    wire(page.BtnSetTopLimit(), clicked, [limits] { return limits->BtnSetTopLimitClick(); });
+    wire(page.BtnSetBottomLimit(), clicked, [limits] { return limits->BtnSetBottomLimitClick(); });
+    wire(page.BtnSetDropout(), clicked, [limits] { return limits->BtnSetDropoutClick(); });
+    wire(m_context.twins.top.setButton, clicked, [limits] { return limits->BtnSetTopClick(); });
+    wire(m_context.twins.bottom.setButton, clicked, [limits] { return limits->BtnSetBotClick(); });
+    wire(m_context.twins.dropout.setButton, clicked, [limits] { return limits->BtnSetDropClick(); });
 }
 
 void ConfigurationControls::connectMenus()
@@ -64,10 +65,10 @@ void ConfigurationControls::connectMenus()
 
     // The mode-byte items must not keep the tick Qt gives them when chosen:
     // the re-read ticks what the sensor reports.
-    const auto option = [this, options, triggered](QAction *item, void (OptionMenus::*handler)()) {
+    const auto option = [this, options, triggered](QAction *item, QCoro::Task<> (OptionMenus::*handler)()) {
         wire(item, triggered, [options, item, handler] {
             OptionMenus::undoOwnTick(item);
-            (options->*handler)();
+            return (options->*handler)();
         });
     };
     option(menu.AnalogNormal1, &OptionMenus::AnalogNormal1Click);
@@ -80,8 +81,8 @@ void ConfigurationControls::connectMenus()
     option(menu.Default01, &OptionMenus::Default01Click);
     option(menu.StickySwitch1, &OptionMenus::StickySwitch1Click);
     option(menu.ReverseSwitch1, &OptionMenus::ReverseSwitch1Click);
-    wire(menu.Outputascount1, triggered, [options] { options->Outputascount1Click(); });
+    wire(menu.Outputascount1, triggered, [options] { return options->Outputascount1Click(); });
 
-    wire(menu.RestoreSettings, triggered, [reprogramming] { reprogramming->RestoreSettingsClick(); });
-    wire(menu.Program1, triggered, [reprogramming] { reprogramming->Program1Click(); });
+    wire(menu.RestoreSettings, triggered, [reprogramming] { return reprogramming->RestoreSettingsClick(); });
+    wire(menu.Program1, triggered, [reprogramming] { return reprogramming->Program1Click(); });
 }

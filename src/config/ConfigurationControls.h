@@ -12,7 +12,7 @@
 #include <QObject>
 
 class ManualSetupPage;
-class SensorReader;
+class Detection;
 struct Session;
 
 /// The configuration side of the main window in one piece: the Manual Setup
@@ -25,7 +25,7 @@ class ConfigurationControls : public QObject
     Q_OBJECT
 
 public:
-    ConfigurationControls(Session &session, SensorReader &reader, ManualSetupPage &manual,
+    ConfigurationControls(Session &session, Detection &detection, ManualSetupPage &manual,
                           const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent = nullptr);
 
     ConfigWriter &writer() { return m_writer; }

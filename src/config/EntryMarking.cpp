@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 EntryMarking::EntryMarking(const ConfigContext &context, QObject *parent)
     : QObject(parent)
@@ -182,37 +183,37 @@ void EntryMarking::copyTwin(QLineEdit *manualEntry, QLineEdit *twinEntry)
         to->setText(from->text());
 }
 
-void EntryMarking::EdPwmTopExit()
+QCoro::Task<> EntryMarking::EdPwmTopExit()
 {
-    exitCheck(LimitRow::Top, false);
+    co_await exitCheck(LimitRow::Top, false);
 }
 
-void EntryMarking::EdPwmBotExit()
+QCoro::Task<> EntryMarking::EdPwmBotExit()
 {
-    exitCheck(LimitRow::Bottom, false);
+    co_await exitCheck(LimitRow::Bottom, false);
 }
 
-void EntryMarking::EdPwmDropExit()
+QCoro::Task<> EntryMarking::EdPwmDropExit()
 {
-    exitCheck(LimitRow::Dropout, false);
+    co_await exitCheck(LimitRow::Dropout, false);
 }
 
-void EntryMarking::EdPwmTop2Exit()
+QCoro::Task<> EntryMarking::EdPwmTop2Exit()
 {
-    exitCheck(LimitRow::Top, true);
+    co_await exitCheck(LimitRow::Top, true);
 }
 
-void EntryMarking::EdPwmBot2Exit()
+QCoro::Task<> EntryMarking::EdPwmBot2Exit()
 {
-    exitCheck(LimitRow::Bottom, true);
+    co_await exitCheck(LimitRow::Bottom, true);
 }
 
-void EntryMarking::EdPwmDrop2Exit()
+QCoro::Task<> EntryMarking::EdPwmDrop2Exit()
 {
-    exitCheck(LimitRow::Dropout, true);
+    co_await exitCheck(LimitRow::Dropout, true);
 }
 
-void EntryMarking::exitCheck(LimitRow row, bool autoTwin)
+QCoro::Task<> EntryMarking::exitCheck(LimitRow row, bool autoTwin)
 {
     const OutputLimitRow &own = autoTwin ? m_context.twinRow(row) : m_context.manualRow(row);
     const OutputLimitRow &top = autoTwin ? m_context.twinRow(LimitRow::Top) : m_context.manualRow(LimitRow::Top);
@@ -227,12 +228,15 @@ void EntryMarking::exitCheck(LimitRow row, bool autoTwin)
     const PercentExitCheck check =
         OutputLimitRules::checkPercentExit(row, own.percentEntry->text(), otherPosition, storedLimit(row));
     if (check.valid)
-        return;
+        co_return;
+    const QPointer<QLineEdit> entry = own.percentEntry;
     m_inExitCheck = true;
-    m_context.error(check.message);
+    co_await m_context.error(check.message, {});
     m_inExitCheck = false;
-    own.percentEntry->setText(check.restoredText);
-    own.percentEntry->setFocus();
+    if (!entry)
+        co_return;
+    entry->setText(check.restoredText);
+    entry->setFocus();
 }
 
 bool EntryMarking::eventFilter(QObject *watched, QEvent *event)
@@ -244,7 +248,7 @@ bool EntryMarking::eventFilter(QObject *watched, QEvent *event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return QObject::eventFilter(watched, event);
 
-    using Handler = void (EntryMarking::*)();
+    using Handler = QCoro::Task<> (EntryMarking::*)();
     struct ExitHandler {
         QLineEdit *entry;
         Handler handler;
@@ -259,7 +263,7 @@ bool EntryMarking::eventFilter(QObject *watched, QEvent *event)
     };
     for (const ExitHandler &h : handlers) {
         if (h.entry == watched) {
-            runGuarded(m_context.session.prompts, [this, &h] { (this->*h.handler)(); });
+            runGuarded(m_context.session.prompts, (this->*h.handler)());
             break;
         }
     }

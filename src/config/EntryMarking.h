@@ -3,6 +3,7 @@
 
 #include "OutputLimitRules.h"
 
+#include <QCoroTask>
 #include <QObject>
 
 struct ConfigContext;
@@ -34,12 +35,12 @@ public:
     void EdPwmBotChange();
     void EdPwmDropChange();
 
-    void EdPwmTopExit();
-    void EdPwmBotExit();
-    void EdPwmDropExit();
-    void EdPwmTop2Exit();
-    void EdPwmBot2Exit();
-    void EdPwmDrop2Exit();
+    QCoro::Task<> EdPwmTopExit();
+    QCoro::Task<> EdPwmBotExit();
+    QCoro::Task<> EdPwmDropExit();
+    QCoro::Task<> EdPwmTop2Exit();
+    QCoro::Task<> EdPwmBot2Exit();
+    QCoro::Task<> EdPwmDrop2Exit();
 
     /// Paints every configuration entry of both pages normal (after a
     /// re-read that the page change runs).
@@ -56,7 +57,7 @@ private:
     /// Copies the active page's text into its twin (Manual Setup active:
     /// Manual to Auto; otherwise Auto to Manual).
     void copyTwin(QLineEdit *manualEntry, QLineEdit *twinEntry);
-    void exitCheck(LimitRow row, bool autoTwin);
+    QCoro::Task<> exitCheck(LimitRow row, bool autoTwin);
     qint32 storedLimit(LimitRow row) const;
 
     const ConfigContext &m_context;

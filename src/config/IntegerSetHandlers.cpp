@@ -14,6 +14,7 @@
 #include "VoltsEntry.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -31,39 +32,39 @@ IntegerSetHandlers::IntegerSetHandlers(const ConfigContext &context)
 {
 }
 
-void IntegerSetHandlers::BtnSetRangeClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetRangeClick()
 {
     hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
-    setRow(Row::Range);
+    co_await setRow(Row::Range);
 }
 
-void IntegerSetHandlers::BtnSetShiftClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetShiftClick()
 {
     hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
-    setRow(Row::Shift);
+    co_await setRow(Row::Shift);
 }
 
-void IntegerSetHandlers::BtnSetOutputOffsetClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetOutputOffsetClick()
 {
     hideMarkers({m_context.twins.MinSetPoint, m_context.twins.MaxSetPoint});
-    setRow(Row::OutputOffset);
+    co_await setRow(Row::OutputOffset);
 }
 
-void IntegerSetHandlers::BtnSetActRespClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetActRespClick()
 {
-    setRow(Row::ActivatorResponse);
+    co_await setRow(Row::ActivatorResponse);
 }
 
-void IntegerSetHandlers::BtnSetClosedSwitchClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetClosedSwitchClick()
 {
     hideMarkers({m_context.twins.SwitchClosed});
-    setRow(Row::ClosedSwitch);
+    co_await setRow(Row::ClosedSwitch);
 }
 
-void IntegerSetHandlers::BtnSetOpenSwitchClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetOpenSwitchClick()
 {
     hideMarkers({m_context.twins.SwitchOpen});
-    setRow(Row::OpenSwitch);
+    co_await setRow(Row::OpenSwitch);
 }
 
 IntegerSetHandlers::RowControls IntegerSetHandlers::controls(Row row) const
@@ -86,9 +87,10 @@ IntegerSetHandlers::RowControls IntegerSetHandlers::controls(Row row) const
     return {};
 }
 
-void IntegerSetHandlers::setRow(Row row)
+QCoro::Task<> IntegerSetHandlers::setRow(Row row)
 {
     const RowControls c = controls(row);
+    const QPointer<QLineEdit> entry = c.entry;
     const QString text = c.entry->text();
     const UpDownState upDown = stateOf(c.upDown);
     std::optional<IntegerSetting> setting;
@@ -103,12 +105,15 @@ void IntegerSetHandlers::setRow(Row row)
         setting = IntegerSetter::resolve(text, upDown, BoundsRule::UpperAndLower);
         break;
     }
+    const ActivityScope action = m_context.userAction(QStringLiteral("Set"));
     if (!setting) {
         // Not a number: nothing is sent, and the sensor's own values go back
         // into every entry.
-        m_context.reread(false);
-        EntryPaint::paintNormal(c.entry);
-        return;
+        if (co_await action.acquire())
+            co_await m_context.reread(false, action.stop());
+        if (entry && !action.stop().cancelled())
+            EntryPaint::paintNormal(entry);
+        co_return;
     }
 
     ButtonsDisabled disabled{c.button};
@@ -117,12 +122,15 @@ void IntegerSetHandlers::setRow(Row row)
     // An unchanged activator response is not written again, and its entry
     // keeps whatever colour it has.
     if (!setting->write)
-        return;
-    write(row, *setting);
-    EntryPaint::paintNormal(c.entry);
+        co_return;
+    if (!co_await action.acquire())
+        co_return;
+    co_await write(row, *setting, action.stop());
+    if (entry && !action.stop().cancelled())
+        EntryPaint::paintNormal(entry);
 }
 
-void IntegerSetHandlers::write(Row row, const IntegerSetting &setting)
+QCoro::Task<> IntegerSetHandlers::write(Row row, IntegerSetting setting, StopToken stop)
 {
     SensorConfig &config = m_context.config();
     ConfigWriter &writer = m_context.writer;
@@ -137,39 +145,41 @@ void IntegerSetHandlers::write(Row row, const IntegerSetting &setting)
         if (rotary && !asCount) {
             // The entry holds degrees; the counts come from the rewrite's
             // re-read, so the field is not overwritten with degrees here.
-            RewriteRotaryOutput();
-            return;
+            co_await RewriteRotaryOutput(stop);
+            co_return;
         }
         if (row == Row::Range) {
             config.Range = value;
-            writer.writeParameter(QStringLiteral("CalR"), value);
+            co_await writer.writeParameter(QStringLiteral("CalR"), value, stop);
         } else {
             config.Shift = value;
-            writer.writeParameter(QStringLiteral("CalS"), IntegerSetter::offsetFieldWireValue(value, rotary, offset));
+            co_await writer.writeParameter(QStringLiteral("CalS"),
+                                           IntegerSetter::offsetFieldWireValue(value, rotary, offset), stop);
         }
-        return;
+        co_return;
     case Row::OutputOffset:
         config.OutputOffset = value;
-        writer.writeParameter(QStringLiteral("CalO"), IntegerSetter::offsetFieldWireValue(value, rotary, offset));
-        return;
+        co_await writer.writeParameter(QStringLiteral("CalO"), IntegerSetter::offsetFieldWireValue(value, rotary, offset),
+                                       stop);
+        co_return;
     case Row::ActivatorResponse:
         config.ActivatorResponse = value;
-        writer.writeParameter(QStringLiteral("CalA"), value);
-        return;
+        co_await writer.writeParameter(QStringLiteral("CalA"), value, stop);
+        co_return;
     case Row::ClosedSwitch:
     case Row::OpenSwitch: {
         const qint32 stored =
             rotary ? IntegerSetter::rotarySwitchPointCount(value, asCount, m_context.type().RotaryReversed) : value;
         const bool closed = row == Row::ClosedSwitch;
         (closed ? config.HighProximityLevel : config.LowProximityLevel) = stored;
-        writer.writeParameter(closed ? QStringLiteral("CalH") : QStringLiteral("CalL"),
-                              IntegerSetter::offsetFieldWireValue(stored, rotary, offset));
-        return;
+        co_await writer.writeParameter(closed ? QStringLiteral("CalH") : QStringLiteral("CalL"),
+                                       IntegerSetter::offsetFieldWireValue(stored, rotary, offset), stop);
+        co_return;
     }
     }
 }
 
-void IntegerSetHandlers::BtnSetFilterClick()
+QCoro::Task<> IntegerSetHandlers::BtnSetFilterClick()
 {
     ManualSetupPage &page = m_context.manual;
     ButtonsDisabled disabled{page.BtnSetFilter()};
@@ -177,15 +187,21 @@ void IntegerSetHandlers::BtnSetFilterClick()
     const int position = page.UDDataFilter()->position();
     if (position == config.DataFilter || position >= 4 || position < 0) {
         page.EDataFilter()->setText(QString::number(config.DataFilter));
-        return;
+        co_return;
     }
+    const ActivityScope action = m_context.userAction(QStringLiteral("Set data filter"));
+    if (!co_await action.acquire())
+        co_return;
     config.DataFilter = quint16(position);
-    m_context.writer.WriteModeByte();
-    m_context.reread(false);
-    EntryPaint::paintNormal(page.EDataFilter());
+    co_await m_context.writer.WriteModeByte(action.stop());
+    if (action.stop().cancelled())
+        co_return;
+    co_await m_context.reread(false, action.stop());
+    if (!action.stop().cancelled())
+        EntryPaint::paintNormal(page.EDataFilter());
 }
 
-void IntegerSetHandlers::RewriteRotaryOutput()
+QCoro::Task<> IntegerSetHandlers::RewriteRotaryOutput(StopToken stop)
 {
     ManualSetupPage &page = m_context.manual;
     RotaryEntries entries;
@@ -206,7 +222,7 @@ void IntegerSetHandlers::RewriteRotaryOutput()
         page.EdRange()->setText(*plan.shownRangeText);
     if (plan.shownShiftText)
         page.EdShift()->setText(*plan.shownShiftText);
-    m_context.writer.RewriteRotaryOutput(plan.writes);
+    co_await m_context.writer.RewriteRotaryOutput(plan.writes, stop);
 }
 
 void IntegerSetHandlers::hideMarkers(std::initializer_list<QWidget *> markers) const

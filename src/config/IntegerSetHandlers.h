@@ -2,7 +2,9 @@
 #pragma once
 
 #include "IntegerSetter.h"
+#include "StopToken.h"
 
+#include <QCoroTask>
 #include <QString>
 
 struct ConfigContext;
@@ -14,23 +16,24 @@ class UpDown;
 /// The Set buttons of the Manual Setup page's integer rows and of the data
 /// filter. Each reads its entry, clamps it to its up-down, stores the value
 /// and sends one write; an entry that is not a number sends nothing and
-/// re-reads the sensor so every entry shows its values again.
+/// re-reads the sensor so every entry shows its values again. Each is a user
+/// action: it waits for the link and writes once it has it.
 class IntegerSetHandlers
 {
 public:
     explicit IntegerSetHandlers(const ConfigContext &context);
 
-    void BtnSetRangeClick();
-    void BtnSetShiftClick();
-    void BtnSetOutputOffsetClick();
-    void BtnSetActRespClick();
-    void BtnSetClosedSwitchClick();
-    void BtnSetOpenSwitchClick();
-    void BtnSetFilterClick();
+    QCoro::Task<> BtnSetRangeClick();
+    QCoro::Task<> BtnSetShiftClick();
+    QCoro::Task<> BtnSetOutputOffsetClick();
+    QCoro::Task<> BtnSetActRespClick();
+    QCoro::Task<> BtnSetClosedSwitchClick();
+    QCoro::Task<> BtnSetOpenSwitchClick();
+    QCoro::Task<> BtnSetFilterClick();
 
     /// The joint rewrite of a rotary sensor from the Manual Setup entries;
-    /// sends nothing when an entry does not parse.
-    void RewriteRotaryOutput();
+    /// sends nothing when an entry does not parse. The caller holds the link.
+    QCoro::Task<> RewriteRotaryOutput(StopToken stop);
 
 private:
     enum class Row { Range, Shift, OutputOffset, ActivatorResponse, ClosedSwitch, OpenSwitch };
@@ -42,10 +45,10 @@ private:
     };
 
     RowControls controls(Row row) const;
-    void setRow(Row row);
+    QCoro::Task<> setRow(Row row);
     /// Stores the value and sends it, or hands a rotary sensor shown in
     /// degrees to the joint rewrite.
-    void write(Row row, const IntegerSetting &setting);
+    QCoro::Task<> write(Row row, IntegerSetting setting, StopToken stop);
     void hideMarkers(std::initializer_list<QWidget *> markers) const;
 
     const ConfigContext &m_context;

@@ -5,6 +5,7 @@
 #include "EntryPaint.h"
 #include "FormBuilder.h"
 #include "Session.h"
+#include "SessionModel.h"
 #include "UpDown.h"
 #include "VoltsEntry.h"
 
@@ -66,6 +67,13 @@ ManualSetupPage::ManualSetupPage(Session &session, QWidget *parent)
 
     // Write mode enables the page; the application starts read-only.
     setEnabled(false);
+
+    // The graph takes its scale and the dial its setup from these two
+    // up-downs; they reach it through the model, as the entries change.
+    connect(m_edRange, &QLineEdit::textChanged, this,
+            [this] { m_session.model.setRangePosition(qint16(m_udRange->position())); });
+    connect(m_edShift, &QLineEdit::textChanged, this,
+            [this] { m_session.model.setShiftPosition(qint16(m_udShift->position())); });
 }
 
 QGroupBox *ManualSetupPage::buildSerialGroup()

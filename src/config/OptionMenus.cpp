@@ -9,7 +9,8 @@
 #include "ManualSetupPage.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "LinkOwner.h"
+#include "SessionModel.h"
 #include "UpDown.h"
 
 #include <QAction>
@@ -48,88 +49,130 @@ void OptionMenus::setBit(ModeFlags::Bit bit, bool set)
     m_context.config().Mode[bit] = set ? 1 : 0;
 }
 
-void OptionMenus::writeModeByte(bool showLayout)
+QCoro::Task<> OptionMenus::writeModeByte(std::function<void()> change, bool showLayout)
 {
-    m_context.writer.WriteModeByte();
-    m_context.reread(false);
-    if (showLayout)
+    const ActivityScope action = m_context.userAction(QStringLiteral("Option"));
+    if (!co_await action.acquire())
+        co_return;
+    // Changed once the link is ours: an earlier write's re-read may have
+    // brought the sensor's own bits meanwhile.
+    change();
+    co_await m_context.writer.WriteModeByte(action.stop());
+    if (action.stop().cancelled())
+        co_return;
+    co_await m_context.reread(false, action.stop());
+    if (showLayout && !action.stop().cancelled())
         ShowOutputLayout();
 }
 
-void OptionMenus::AnalogNormal1Click()
+QCoro::Task<> OptionMenus::AnalogNormal1Click()
 {
-    setBit(ModeFlags::OutputKind0, false);
-    writeModeByte(true);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::OutputKind0, false);
+        },
+        true);
 }
 
-void OptionMenus::PWM250Hz1Click()
+QCoro::Task<> OptionMenus::PWM250Hz1Click()
 {
-    setBit(ModeFlags::OutputKind0, true);
-    setBit(ModeFlags::OutputKind1, false);
-    writeModeByte(true);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::OutputKind0, true);
+            setBit(ModeFlags::OutputKind1, false);
+        },
+        true);
 }
 
-void OptionMenus::PWM1kHz1Click()
+QCoro::Task<> OptionMenus::PWM1kHz1Click()
 {
-    setBit(ModeFlags::OutputKind0, true);
-    setBit(ModeFlags::OutputKind1, true);
-    writeModeByte(true);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::OutputKind0, true);
+            setBit(ModeFlags::OutputKind1, true);
+        },
+        true);
 }
 
-void OptionMenus::Vee1Click()
+QCoro::Task<> OptionMenus::Vee1Click()
 {
-    setBit(ModeFlags::VeeOutput, untickedItem(m_context.menu.Vee1));
-    writeModeByte(true);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::VeeOutput, untickedItem(m_context.menu.Vee1));
+        },
+        true);
 }
 
-void OptionMenus::Reverse1Click()
+QCoro::Task<> OptionMenus::Reverse1Click()
 {
-    setBit(ModeFlags::ReverseOutput, untickedItem(m_context.menu.Reverse1));
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::ReverseOutput, untickedItem(m_context.menu.Reverse1));
+        },
+        false);
 }
 
-void OptionMenus::StickyPosition1Click()
+QCoro::Task<> OptionMenus::StickyPosition1Click()
 {
-    setBit(ModeFlags::StickyPosition, untickedItem(m_context.menu.StickyPosition1));
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::StickyPosition, untickedItem(m_context.menu.StickyPosition1));
+        },
+        false);
 }
 
-void OptionMenus::Default11Click()
+QCoro::Task<> OptionMenus::Default11Click()
 {
-    setBit(ModeFlags::SwitchDefault, false);
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::SwitchDefault, false);
+        },
+        false);
 }
 
-void OptionMenus::Default01Click()
+QCoro::Task<> OptionMenus::Default01Click()
 {
-    setBit(ModeFlags::SwitchDefault, true);
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::SwitchDefault, true);
+        },
+        false);
 }
 
-void OptionMenus::StickySwitch1Click()
+QCoro::Task<> OptionMenus::StickySwitch1Click()
 {
-    setBit(ModeFlags::StickySwitch, untickedItem(m_context.menu.StickySwitch1));
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::StickySwitch, untickedItem(m_context.menu.StickySwitch1));
+        },
+        false);
 }
 
-void OptionMenus::ReverseSwitch1Click()
+QCoro::Task<> OptionMenus::ReverseSwitch1Click()
 {
-    setBit(ModeFlags::ReverseSwitch, untickedItem(m_context.menu.ReverseSwitch1));
-    writeModeByte(false);
+    co_await writeModeByte(
+        [this] {
+            setBit(ModeFlags::ReverseSwitch, untickedItem(m_context.menu.ReverseSwitch1));
+        },
+        false);
 }
 
-void OptionMenus::Outputascount1Click()
+QCoro::Task<> OptionMenus::Outputascount1Click()
 {
-    // The item has already toggled its own tick; the shared flag follows it
-    // and is what every reader asks.
-    m_context.session.flags.OutputAsCount = m_context.menu.Outputascount1->isChecked();
+    // The item has already toggled its own tick; the model follows it and is
+    // what every reader asks.
+    m_context.session.model.setOutputAsCount(m_context.menu.Outputascount1->isChecked());
     const bool counts = m_context.outputAsCount();
     ManualSetupPage &page = m_context.manual;
     page.UDShift()->setBounds(0, counts ? FullTurnCounts : 359);
     page.UDRange()->setBounds(counts ? 4096 : 10, counts ? FullTurnCounts : 360);
     page.UDHSwitchLevel()->setBounds(0, counts ? FullTurnCounts : 359);
     page.UDLSwitchLevel()->setBounds(0, counts ? FullTurnCounts : 359);
-    m_context.reread(false);
+    const ActivityScope action = m_context.userAction(QStringLiteral("Output as count"));
+    if (co_await action.acquire())
+        co_await m_context.reread(false, action.stop());
+    if (action.stop().cancelled())
+        co_return;
     page.lblShift()->setText(counts ? QString() : DegreesText);
     page.lblRange()->setText(counts ? QString() : DegreesText);
     for (QLineEdit *entry : {page.EdRange(), page.EdShift(), page.EdHighProximityLevel(), page.EdLowProximityLevel()})

@@ -3,7 +3,10 @@
 
 #include "ModeFlags.h"
 
+#include <QCoroTask>
 #include <QObject>
+
+#include <functional>
 
 struct ConfigContext;
 class EntryMarking;
@@ -20,17 +23,17 @@ class OptionMenus : public QObject
 public:
     OptionMenus(const ConfigContext &context, EntryMarking &marking, QObject *parent = nullptr);
 
-    void AnalogNormal1Click();
-    void PWM250Hz1Click();
-    void PWM1kHz1Click();
-    void Vee1Click();
-    void Reverse1Click();
-    void StickyPosition1Click();
-    void Default11Click();
-    void Default01Click();
-    void StickySwitch1Click();
-    void ReverseSwitch1Click();
-    void Outputascount1Click();
+    QCoro::Task<> AnalogNormal1Click();
+    QCoro::Task<> PWM250Hz1Click();
+    QCoro::Task<> PWM1kHz1Click();
+    QCoro::Task<> Vee1Click();
+    QCoro::Task<> Reverse1Click();
+    QCoro::Task<> StickyPosition1Click();
+    QCoro::Task<> Default11Click();
+    QCoro::Task<> Default01Click();
+    QCoro::Task<> StickySwitch1Click();
+    QCoro::Task<> ReverseSwitch1Click();
+    QCoro::Task<> Outputascount1Click();
 
     /// The Manual Setup page's show: a rotary sensor's bounds and labels in
     /// counts or degrees, a linear sensor's switch and shift bounds.
@@ -46,8 +49,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// Writes the mode byte as changed and re-reads with the identity request.
-    void writeModeByte(bool showLayout);
+    /// Once the link is ours: the bits changed, the mode byte written and
+    /// the sensor re-read with the identity request.
+    QCoro::Task<> writeModeByte(std::function<void()> change, bool showLayout);
     void setBit(ModeFlags::Bit bit, bool set);
     /// The opposite of the item's tick, which shows the sensor's last report.
     bool untickedItem(QAction *item) const;

@@ -7,6 +7,7 @@
 #include "EntryPaint.h"
 #include "IntegerSetHandlers.h"
 #include "IntegerSetter.h"
+#include "LinkOwner.h"
 #include "ManualSetupPage.h"
 #include "Sensor.h"
 #include "SensorState.h"
@@ -23,42 +24,44 @@ OutputLimitHandlers::OutputLimitHandlers(const ConfigContext &context, IntegerSe
 {
 }
 
-void OutputLimitHandlers::BtnSetTopLimitClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetTopLimitClick()
 {
-    setLimit(LimitRow::Top);
+    co_await setLimit(LimitRow::Top);
 }
 
-void OutputLimitHandlers::BtnSetBottomLimitClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetBottomLimitClick()
 {
-    setLimit(LimitRow::Bottom);
+    co_await setLimit(LimitRow::Bottom);
 }
 
-void OutputLimitHandlers::BtnSetDropoutClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetDropoutClick()
 {
-    setLimit(LimitRow::Dropout);
+    co_await setLimit(LimitRow::Dropout);
 }
 
-void OutputLimitHandlers::BtnSetTopClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetTopClick()
 {
-    handOver(LimitRow::Top);
+    co_await handOver(LimitRow::Top);
 }
 
-void OutputLimitHandlers::BtnSetBotClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetBotClick()
 {
-    handOver(LimitRow::Bottom);
+    co_await handOver(LimitRow::Bottom);
 }
 
-void OutputLimitHandlers::BtnSetDropClick()
+QCoro::Task<> OutputLimitHandlers::BtnSetDropClick()
 {
-    handOver(LimitRow::Dropout);
+    co_await handOver(LimitRow::Dropout);
 }
 
-void OutputLimitHandlers::setLimit(LimitRow row)
+QCoro::Task<> OutputLimitHandlers::setLimit(LimitRow row)
 {
     const OutputLimitRow &manual = m_context.manualRow(row);
     const OutputLimitRow &twin = m_context.twinRow(row);
     // Both pages' buttons: the same write must not start twice.
     ButtonsDisabled disabled{manual.setButton, twin.setButton};
+    const ActivityScope action = m_context.userAction(QStringLiteral("Set output limit"));
+    const StopToken stop = action.stop();
 
     if (!m_context.pwmOutput()) {
         const ManualSetupPage &page = m_context.manual;
@@ -72,58 +75,70 @@ void OutputLimitHandlers::setLimit(LimitRow row)
         const LimitCheck check = OutputLimitRules::checkVolts(row, manual.voltsEntry->displayText(), otherText, model);
         switch (check.outcome) {
         case LimitCheck::Outcome::DoesNotParse:
-            m_context.reread(false);
-            return;
+            if (co_await action.acquire())
+                co_await m_context.reread(false, stop);
+            co_return;
         case LimitCheck::Outcome::Invalid:
-            m_context.error(check.message);
+            co_await m_context.error(check.message, stop);
+            if (stop.cancelled())
+                co_return;
             manual.voltsEntry->clear();
             twin.voltsEntry->clear();
             (m_context.manualSetupActive() ? manual.voltsEntry : twin.voltsEntry)->setFocus();
-            return;
+            co_return;
         case LimitCheck::Outcome::Valid:
-            writeLimit(row, check.counts);
+            if (!co_await action.acquire())
+                co_return;
+            co_await writeLimit(row, check.counts, stop);
+            if (stop.cancelled())
+                co_return;
             EntryPaint::paintNormal(manual.voltsEntry);
             EntryPaint::paintNormal(twin.voltsEntry);
-            return;
+            co_return;
         }
-        return;
+        co_return;
     }
 
     const ManualSetupPage &page = m_context.manual;
     const LimitCheck check = OutputLimitRules::checkPercent(row, page.UdPwmTop()->position(),
                                                             page.UdPwmBot()->position(), page.UdPwmDrop()->position());
     if (!check.isValid()) {
-        m_context.error(check.message);
-        return;
+        co_await m_context.error(check.message, stop);
+        co_return;
     }
-    writeLimit(row, check.counts);
+    if (!co_await action.acquire())
+        co_return;
+    co_await writeLimit(row, check.counts, stop);
+    if (stop.cancelled())
+        co_return;
     EntryPaint::paintNormal(manual.percentEntry);
     EntryPaint::paintNormal(twin.percentEntry);
 }
 
-void OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts)
+QCoro::Task<> OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts, StopToken stop)
 {
     SensorConfig &config = m_context.config();
     ConfigWriter &writer = m_context.writer;
     if (row == LimitRow::Dropout) {
         // The dropout level is held as received: no offset, no rotary path.
         config.DropoutLevel = counts;
-        writer.writeParameter(QStringLiteral("CalD"), counts);
-        return;
+        co_await writer.writeParameter(QStringLiteral("CalD"), counts, stop);
+        co_return;
     }
     const bool top = row == LimitRow::Top;
     (top ? config.TopOutputLimit : config.BottomOutputLimit) = counts;
     if (m_context.isRotary()) {
         // A rotary sensor's output offset depends on both limits, so they
         // are written together with range and shift.
-        m_integerSetters.RewriteRotaryOutput();
-        return;
+        co_await m_integerSetters.RewriteRotaryOutput(stop);
+        co_return;
     }
-    writer.writeParameter(top ? QStringLiteral("CalT") : QStringLiteral("CalB"),
-                          IntegerSetter::offsetFieldWireValue(counts, false, m_context.session.state.ConfigOffset));
+    co_await writer.writeParameter(top ? QStringLiteral("CalT") : QStringLiteral("CalB"),
+                                   IntegerSetter::offsetFieldWireValue(counts, false, m_context.session.state.ConfigOffset),
+                                   stop);
 }
 
-void OutputLimitHandlers::handOver(LimitRow row)
+QCoro::Task<> OutputLimitHandlers::handOver(LimitRow row)
 {
     const OutputLimitRow &manual = m_context.manualRow(row);
     const OutputLimitRow &twin = m_context.twinRow(row);
@@ -135,5 +150,5 @@ void OutputLimitHandlers::handOver(LimitRow row)
         manual.voltsEntry->setText(twin.voltsEntry->displayText());
     // The Manual Setup handler runs directly: its button may be hidden on an
     // inactive page, and a button's click does nothing while it is disabled.
-    setLimit(row);
+    co_await setLimit(row);
 }

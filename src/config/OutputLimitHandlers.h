@@ -2,6 +2,9 @@
 #pragma once
 
 #include "OutputLimitRules.h"
+#include "StopToken.h"
+
+#include <QCoroTask>
 
 struct ConfigContext;
 struct OutputLimitRow;
@@ -15,18 +18,18 @@ class OutputLimitHandlers
 public:
     OutputLimitHandlers(const ConfigContext &context, IntegerSetHandlers &integerSetters);
 
-    void BtnSetTopLimitClick();
-    void BtnSetBottomLimitClick();
-    void BtnSetDropoutClick();
+    QCoro::Task<> BtnSetTopLimitClick();
+    QCoro::Task<> BtnSetBottomLimitClick();
+    QCoro::Task<> BtnSetDropoutClick();
 
-    void BtnSetTopClick();
-    void BtnSetBotClick();
-    void BtnSetDropClick();
+    QCoro::Task<> BtnSetTopClick();
+    QCoro::Task<> BtnSetBotClick();
+    QCoro::Task<> BtnSetDropClick();
 
 private:
-    void setLimit(LimitRow row);
-    void writeLimit(LimitRow row, qint32 counts);
-    void handOver(LimitRow row);
+    QCoro::Task<> setLimit(LimitRow row);
+    QCoro::Task<> writeLimit(LimitRow row, qint32 counts, StopToken stop);
+    QCoro::Task<> handOver(LimitRow row);
 
     const ConfigContext &m_context;
     IntegerSetHandlers &m_integerSetters;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoroTask>
+
 struct ConfigContext;
 
 /// "&Restore" puts back the configuration read at the last detection;
@@ -11,8 +13,8 @@ class Reprogramming
 public:
     explicit Reprogramming(const ConfigContext &context);
 
-    void RestoreSettingsClick();
-    void Program1Click();
+    QCoro::Task<> RestoreSettingsClick();
+    QCoro::Task<> Program1Click();
 
 private:
     const ConfigContext &m_context;

@@ -3,35 +3,29 @@
 
 #include "DataLine.h"
 #include "PromptService.h"
-#include "SensorLink.h"
-#include "SensorState.h"
 #include "Session.h"
+#include "SessionModel.h"
 
-DataStream::DataStream(Session &session, QObject *parent)
-    : QObject(parent)
-    , m_session(session)
+DataStream::DataStream(Session &session)
+    : m_session(session)
 {
-    connect(&m_session.link, &SensorLink::packetReceived, this, &DataStream::onPacket);
 }
 
-void DataStream::onPacket(Receiver receiver, const QByteArray &text)
+bool DataStream::accepts(const QString &text)
 {
-    // Latin-1 keeps every byte one character, so fixed positions stay put.
-    if (receiver == Receiver::DataPkt)
-        DataPktStringPacket(QString::fromLatin1(text));
+    const DataLine line = parseDataLine(text);
+    if (!line.isValid()) {
+        report(line.errorText());
+        return false;
+    }
+    return true;
 }
 
 void DataStream::DataPktStringPacket(const QString &text)
 {
-    if (m_session.link.flags().WatchdogProbe)
-        return;
     const DataLine line = parseDataLine(text);
-    if (!line.isValid()) {
-        report(line.errorText());
-        return;
-    }
-    m_session.state.DataValue = line.DataValue;
-    m_counted = true;
+    if (line.isValid())
+        m_session.model.setDataValue(line.DataValue);
 }
 
 void DataStream::beginRun()

@@ -5,31 +5,25 @@
 #include "GraphViews.h"
 #include "GraphLoop.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
 class GraphPage;
-class QPlainTextEdit;
 class QPushButton;
-class UpDown;
 struct Session;
 
 /// The handlers of the Graph Display page: showing and hiding the page,
 /// Start (the run), Stop, Reset and Capture, and the data stream's packet
-/// handler. The window is created with GraphRunning set and Stop enabled;
-/// the first detection clears the flag.
+/// handler. The window is created with Stop enabled.
 class GraphDisplay : public QObject
 {
     Q_OBJECT
 
 public:
-    /// How long a page switch waits after leaving a run, so that replies
-    /// still on their way arrive before the next page's first command.
-    static constexpr int HideSettleMs = 250;
     static inline const QString CaptureFileName = QStringLiteral("capture.bmp");
 
-    GraphDisplay(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift,
-                 QPlainTextEdit &history, QObject *parent = nullptr);
+    GraphDisplay(Session &session, GraphPage &page, QObject *parent = nullptr);
 
     void TabSheet6Show();
     void TabSheet6Hide();
@@ -37,7 +31,7 @@ public:
     void BtnResetGraphClick();
     /// Saves a picture of the main window as "capture.bmp" in the current
     /// directory; an "Error" message says why when it cannot be saved.
-    void BtnCaptureClick();
+    QCoro::Task<> BtnCaptureClick();
 
     GraphLoop &loop() { return m_loop; }
     DataStream &dataStream() { return m_stream; }
@@ -45,7 +39,6 @@ public:
 private:
     template<typename Handler>
     void connectButton(QPushButton *button, Handler handler);
-    void settle(int ms);
 
     Session &m_session;
     GraphPage &m_page;

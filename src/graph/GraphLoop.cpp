@@ -1,119 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GraphLoop.h"
 
+#include "CommandReplies.h"
+#include "ConnectionCheck.h"
 #include "DataStream.h"
-#include "GraphViews.h"
 #include "GraphPage.h"
+#include "GraphViews.h"
 #include "SensorLink.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
+#include "Waits.h"
 
-#include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTextDocument>
 
-GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream,
-                     QPlainTextEdit &history, QObject *parent)
+GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_page(page)
     , m_views(views)
     , m_stream(stream)
-    , m_history(history)
 {
 }
 
-void GraphLoop::BtnStartGraphClick()
+void GraphLoop::stop()
 {
-    SessionFlags &flags = m_session.flags;
-    SensorLink &link = m_session.link;
+    if (m_run)
+        m_run->requestStop();
+}
 
-    flags.CommandText = QStringLiteral("0");
+void GraphLoop::stopForHiddenPage()
+{
+    if (!m_run)
+        return;
+    m_pageHidden = true;
+    m_run->requestStop();
+}
+
+QCoro::Task<> GraphLoop::BtnStartGraphClick()
+{
+    LinkOwner &owner = m_session.owner;
+    const ActivityScope run = owner.begin(ActivityKind::GraphRun, QStringLiteral("Graph run"));
+    if (!run)
+        co_return;
+    m_run = run.get();
+    m_pageHidden = false;
+    m_session.model.setCommandText(QStringLiteral("0"));
     m_page.BtnStartGraph()->setEnabled(false);
     m_page.BtnStopGraph()->setEnabled(true);
-    flags.GraphRunning = true;
-    link.stopCheckTimer();
-    link.flags().WatchdogProbe = false;
+    m_session.check.stop();
     m_stream.beginRun();
-
-    // A run that a port error ends must not leave Start disabled for good,
-    // nor the loop's flags standing for the next user of the link.
-    const auto finished = qScopeGuard([this] { finishRun(); });
     m_views.prepareRun();
-    while (flags.GraphRunning)
-        pass();
+
+    const StopToken stop = run.stop();
+    bool cancelled = false;
+    try {
+        while (!stop.stopRequested()) {
+            if (!co_await run.acquire())
+                break;
+            const bool goOn = co_await pass(stop);
+            // Once the page has gone, replies still on their way are let in
+            // before anyone else sends.
+            if (m_pageHidden && !stop.cancelled())
+                co_await paceFor(HideSettle, stop);
+            run.release();
+            if (!goOn)
+                break;
+        }
+        cancelled = stop.cancelled();
+    } catch (...) {
+        // A run that a port error ends must not leave Start disabled for good.
+        finishRun(stop.cancelled());
+        throw;
+    }
+    finishRun(cancelled);
 }
 
-void GraphLoop::pass()
+QCoro::Task<bool> GraphLoop::pass(StopToken stop)
 {
-    QCoreApplication::processEvents();
-    if (requestData()) {
+    SensorLink &link = m_session.link;
+    ExchangeRequest data;
+    data.receiver = Receiver::DataPkt;
+    // A line that does not convert is not counted: the pass waits on to its
+    // time-out, and the error is reported once a run.
+    data.accept = [this](const QByteArray &text) { return m_stream.accepts(QString::fromLatin1(text)); };
+    const ExchangeResult line = co_await link.exchange(data, stop);
+    if (line.cancelled())
+        co_return false;
+    if (line.arrived()) {
+        m_stream.DataPktStringPacket(line.text());
         m_views.plot();
-        m_session.link.delay(SwitchDelayMs);
+        co_await delayFor(SwitchDelay, stop);
     }
-    if (requestSwitch())
+    if (stop.stopRequested())
+        co_return false;
+
+    ExchangeRequest switchPoll;
+    switchPoll.command = "P";
+    switchPoll.receiver = Receiver::CmdResponsePkt;
+    const ExchangeResult reading = co_await link.exchange(switchPoll, stop);
+    if (reading.cancelled())
+        co_return false;
+    if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text()))
         m_views.showSwitchState();
-    // The switch reading also went into the terminal's history. Nobody sees
-    // it there during a run (leaving this page ends the run) and the run's
-    // end clears it; cleared after every pass, the history cannot grow
-    // without bound through a run of hours.
-    if (!m_history.document()->isEmpty())
-        m_history.clear();
+    co_return !stop.stopRequested();
 }
 
-bool GraphLoop::requestData()
+void GraphLoop::finishRun(bool cancelled)
 {
-    SensorLink &link = m_session.link;
-    LinkFlags &linkFlags = link.flags();
-    const SessionFlags &flags = m_session.flags;
-    const auto stopped = [&flags] { return !flags.GraphRunning; };
-
-    // Spelled out rather than a transaction: a line that does not convert
-    // is delivered but does not count, and the wait goes on to the time-out.
-    linkFlags.TimeoutFired = false;
-    link.packetArrived(Receiver::DataPkt) = false;
-    m_stream.expectLine();
-    link.enable(Receiver::DataPkt);
-    const auto closed = qScopeGuard([&link] {
-        link.timeoutTimer().stop();
-        link.disable(Receiver::DataPkt);
-    });
-    link.sendTerminator();
-    if (!link.timeoutTimer().isActive())
-        link.timeoutTimer().start();
-    link.awaitPacket(Receiver::DataPkt, stopped);
-    while (link.packetArrived(Receiver::DataPkt) && !m_stream.lineCounted() && !linkFlags.TimeoutFired
-           && !stopped()) {
-        link.packetArrived(Receiver::DataPkt) = false;
-        link.awaitPacket(Receiver::DataPkt, stopped);
-    }
-    return link.packetArrived(Receiver::DataPkt) && m_stream.lineCounted();
-}
-
-bool GraphLoop::requestSwitch()
-{
-    SensorLink &link = m_session.link;
-    SessionFlags &flags = m_session.flags;
-    flags.SwitchPollMode = true;
-    const auto done = qScopeGuard([&flags] { flags.SwitchPollMode = false; });
-    TransactOptions options;
-    options.extraStop = [&flags] { return !flags.GraphRunning; };
-    link.transact(Receiver::CmdResponsePkt, "P", options);
-    return link.packetArrived(Receiver::CmdResponsePkt);
-}
-
-void GraphLoop::finishRun()
-{
-    SessionFlags &flags = m_session.flags;
-    SensorLink &link = m_session.link;
-    // Normally already clear; after a port error the run is over all the same.
-    flags.GraphRunning = false;
-    flags.SwitchPollMode = false;
+    m_run.reset();
     // Closing ends the run too: no watchdog check for a window that is going.
-    if (flags.ActivePage != Page::Terminal && !link.flags().CommsFailed && !flags.AutoSetupStop)
-        link.startCheckTimer();
+    if (cancelled)
+        return;
+    if (!m_session.model.isActive(Page::Terminal) && !m_session.link.flags().CommsFailed)
+        m_session.check.start();
     m_page.BtnStartGraph()->setEnabled(true);
-    m_history.clear();
+    m_session.model.clearHistory();
 }

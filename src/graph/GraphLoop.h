@@ -1,45 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkOwner.h"
+
+#include <QCoroTask>
 #include <QObject>
+
+#include <chrono>
 
 class DataStream;
 class GraphViews;
 class GraphPage;
-class QPlainTextEdit;
 struct Session;
 
-/// The graph run started by the Start button. It runs inside the click and
-/// owns the link while it runs: each pass asks for one data line with a bare
-/// carriage return, shows it, waits 50 ms, then asks for the switch reading
-/// with "P" and shows the switch state. Every other handler of the window
-/// runs inside its waits; clearing GraphRunning ends the waits at once and
-/// the run at the end of its pass.
+/// The graph run started by the Start button, an activity on the link of
+/// its own: each pass asks for one data line with a bare carriage return,
+/// shows it, waits 50 ms, then asks for the switch reading with "P" and
+/// shows the switch state. Stop, hiding the page, or a user action that
+/// needs the link ends the run once the exchange on the wire is answered.
 class GraphLoop : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int SwitchDelayMs = 50;
+    static constexpr std::chrono::milliseconds SwitchDelay{50};
+    /// After a run its page left, replies still on their way are let in
+    /// before the next page's first command.
+    static constexpr std::chrono::milliseconds HideSettle{250};
 
-    GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream,
-              QPlainTextEdit &history, QObject *parent = nullptr);
+    GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream, QObject *parent = nullptr);
 
-    /// Runs until GraphRunning is cleared. However the run ends, a port
-    /// error included, Start is given back and the watchdog restarted.
-    void BtnStartGraphClick();
+    /// Runs until asked to stop. However the run ends, a port error
+    /// included, Start is given back and the watchdog restarted.
+    QCoro::Task<> BtnStartGraphClick();
+    /// Asks the running run to end at the end of its exchange.
+    void stop();
+    /// The page went: the run ends and the link is held a little longer.
+    void stopForHiddenPage();
+    bool isRunning() const { return m_run != nullptr; }
 
 private:
-    void pass();
-    /// True when a data line that counts arrived.
-    bool requestData();
-    /// True when the switch reading arrived.
-    bool requestSwitch();
-    void finishRun();
+    /// One pass; false when the run must end.
+    QCoro::Task<bool> pass(StopToken stop);
+    void finishRun(bool cancelled);
 
     Session &m_session;
     GraphPage &m_page;
     GraphViews &m_views;
     DataStream &m_stream;
-    QPlainTextEdit &m_history;
+    ActivityPtr m_run;
+    bool m_pageHidden = false;
 };

@@ -8,20 +8,17 @@
 #include "RadioGroup.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
 #include "SwitchState.h"
 #include "TEightCoilDisplay.h"
 #include "TLinearDisplay.h"
 #include "Tpgraph.h"
-#include "UpDown.h"
 
 #include <QLabel>
 
-GraphViews::GraphViews(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift)
+GraphViews::GraphViews(Session &session, GraphPage &page)
     : m_session(session)
     , m_page(page)
-    , m_udRange(udRange)
-    , m_udShift(udShift)
 {
 }
 
@@ -35,8 +32,9 @@ void GraphViews::setUpDial()
     TEightCoilDisplay *dial = m_page.RotaryDial();
     if (!dial)
         return;
-    const DialSetup setup = DialSetup::from(m_session.state.Config, m_session.flags.OutputAsCount,
-                                            m_udShift.position(), m_udRange.position());
+    const SessionModel &model = m_session.model;
+    const DialSetup setup =
+        DialSetup::from(model.state().Config, model.outputAsCount(), model.shiftPosition(), model.rangePosition());
     setup.applyTo(*dial);
 }
 
@@ -85,7 +83,7 @@ void GraphViews::prepareRun()
 
     const SensorState &state = m_session.state;
     const std::optional<LinearGraphScale> scale = GraphScale::linearScale(
-        m_udRange.position(), state.sensor().RangeScaleDivisor(), state.Config.Shift, state.sensor().PositionSpan());
+        m_session.model.rangePosition(), state.sensor().RangeScaleDivisor(), state.Config.Shift, state.sensor().PositionSpan());
     // A model without a linear scale plots against the scale already shown.
     if (!scale) {
         m_shiftCounts = 0;

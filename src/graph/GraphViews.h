@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 class GraphPage;
-class UpDown;
 struct Session;
 
 /// What the Graph Display page shows and how each step of a run shows it:
@@ -15,7 +14,7 @@ struct Session;
 class GraphViews
 {
 public:
-    GraphViews(Session &session, GraphPage &page, const UpDown &udRange, const UpDown &udShift);
+    GraphViews(Session &session, GraphPage &page);
 
     /// The page is shown: the dial for a rotary sensor, set up, with the
     /// bar's labels for it; the strip chart and its labels otherwise.
@@ -46,7 +45,5 @@ private:
 
     Session &m_session;
     GraphPage &m_page;
-    const UpDown &m_udRange;
-    const UpDown &m_udShift;
     qint32 m_shiftCounts = 0;
 };

@@ -143,6 +143,8 @@ public:
 
         bool arrived() const { return m_arrived; }
         const QByteArray &packet() const { return m_packet; }
+        /// Told when a packet counts, from inside the bytes' examination.
+        void setOnArrival(std::function<void()> onArrival) { m_onArrival = std::move(onArrival); }
 
     private:
         friend class SensorLink;

@@ -6,12 +6,12 @@
 #include <QTimer>
 
 namespace {
-enum Reason { Elapsed = 1, Stopped };
-}
 
-QCoro::Task<bool> delayFor(std::chrono::milliseconds ms, StopToken stop)
+enum Reason { Elapsed = 1, Stopped };
+
+QCoro::Task<bool> waitUntilElapsed(std::chrono::milliseconds ms, StopToken stop, StopLevel endsOn)
 {
-    if (stop.stopRequested())
+    if (stop.level() >= endsOn)
         co_return false;
     Wakeup wake;
     QTimer timer;
@@ -20,8 +20,22 @@ QCoro::Task<bool> delayFor(std::chrono::milliseconds ms, StopToken stop)
     // Resumed from the loop, not from inside the timer's own signal: the
     // timer lives in this frame and goes when the coroutine ends.
     QObject::connect(&timer, &QTimer::timeout, &timer, [&wake] { wake.wakeLater(Elapsed); });
-    const StopCallback graceful = stop.onStop(StopLevel::Graceful, [&wake] { wake.wakeLater(Stopped); });
+    StopCallback graceful;
+    if (endsOn == StopLevel::Graceful)
+        graceful = stop.onStop(StopLevel::Graceful, [&wake] { wake.wakeLater(Stopped); });
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(Stopped); });
     timer.start(ms);
     co_return co_await wake == Elapsed;
+}
+
+} // namespace
+
+QCoro::Task<bool> delayFor(std::chrono::milliseconds ms, StopToken stop)
+{
+    return waitUntilElapsed(ms, std::move(stop), StopLevel::Graceful);
+}
+
+QCoro::Task<bool> paceFor(std::chrono::milliseconds ms, StopToken stop)
+{
+    return waitUntilElapsed(ms, std::move(stop), StopLevel::Cancel);
 }

@@ -3,7 +3,9 @@
 
 #include "PromptService.h"
 
+#include <QCoroTask>
 #include <QString>
+
 #include <exception>
 #include <utility>
 
@@ -19,4 +21,25 @@ void runGuarded(PromptService &prompts, Handler &&handler)
     } catch (...) {
         prompts.errorReport(QStringLiteral("Unknown error"));
     }
+}
+
+namespace handler_detail {
+inline QCoro::Task<> guard(PromptService &prompts, QCoro::Task<> handler)
+{
+    try {
+        co_await std::move(handler);
+    } catch (const std::exception &e) {
+        prompts.errorReport(QString::fromUtf8(e.what()));
+    } catch (...) {
+        prompts.errorReport(QStringLiteral("Unknown error"));
+    }
+}
+} // namespace handler_detail
+
+/// Carries a handler coroutine, started by a signal and awaited by nobody, to
+/// its end: an error that escapes it is shown as an error report when it
+/// happens, never lost.
+inline void runGuarded(PromptService &prompts, QCoro::Task<> handler)
+{
+    handler_detail::guard(prompts, std::move(handler));
 }

@@ -1,15 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PromptService.h"
 
+#include "BlockingWait.h"
+#include "Wakeup.h"
+
 #include <QCoreApplication>
 
-PromptService::Answer PromptService::message(const QString &text, const QString &title, Buttons buttons)
+namespace {
+enum Reason { Answered = 1, Cancelled };
+}
+
+QCoro::Task<PromptService::Answer> PromptService::message(QString text, QString title, Buttons buttons,
+                                                          StopToken stop)
 {
     const Prompt prompt{text, title, buttons, {}};
     m_history.append(prompt);
     if (m_responder)
-        return m_responder(prompt);
-    return showMessage(prompt);
+        co_return m_responder(prompt);
+    if (stop.cancelled())
+        co_return Answer::Cancel;
+
+    Wakeup wake;
+    Answer answer = Answer::Cancel;
+    const Dismiss dismiss = openMessage(prompt, [&wake, &answer](Answer given) {
+        if (wake.isWoken())
+            return;
+        answer = given;
+        wake.wakeLater(Answered);
+    });
+    const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(Cancelled); });
+    if (co_await wake == Cancelled) {
+        if (dismiss)
+            dismiss();
+        co_return Answer::Cancel;
+    }
+    co_return answer;
+}
+
+PromptService::Answer PromptService::messageNow(const QString &text, const QString &title, Buttons buttons)
+{
+    return waitBlocking(message(text, title, buttons));
 }
 
 void PromptService::errorReport(const QString &text)
@@ -20,23 +50,42 @@ void PromptService::errorReport(const QString &text)
         m_responder(prompt);
         return;
     }
-    showErrorReport(prompt);
+    openErrorReport(prompt);
 }
 
-std::optional<int> PromptService::choose(const QString &text, const QString &title, const QStringList &choices)
+QCoro::Task<std::optional<int>> PromptService::choose(QString text, QString title, QStringList choices,
+                                                      StopToken stop)
 {
     const Prompt prompt{text, title, Buttons::OkCancel, choices};
     m_history.append(prompt);
     std::optional<int> choice;
-    if (m_choiceResponder)
+    if (m_choiceResponder) {
         choice = m_choiceResponder(prompt);
-    else if (m_responder)
+    } else if (m_responder) {
         choice = m_responder(prompt) == Answer::Ok && !choices.isEmpty() ? std::optional<int>(0) : std::nullopt;
-    else
-        choice = showChoice(prompt);
+    } else if (!stop.cancelled()) {
+        Wakeup wake;
+        const Dismiss dismiss = openChoice(prompt, [&wake, &choice](std::optional<int> chosen) {
+            if (wake.isWoken())
+                return;
+            choice = chosen;
+            wake.wakeLater(Answered);
+        });
+        const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(Cancelled); });
+        if (co_await wake == Cancelled) {
+            if (dismiss)
+                dismiss();
+            co_return std::nullopt;
+        }
+    }
     if (choice && (*choice < 0 || *choice >= choices.size()))
-        return std::nullopt;
-    return choice;
+        co_return std::nullopt;
+    co_return choice;
+}
+
+std::optional<int> PromptService::chooseNow(const QString &text, const QString &title, const QStringList &choices)
+{
+    return waitBlocking(choose(text, title, choices));
 }
 
 QString PromptService::errorReportTitle() const

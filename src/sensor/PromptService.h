@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StopToken.h"
+
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +14,10 @@
 /// Every modal message of the application goes through here, so tests can
 /// answer the messages and read their text and title. The layers below the
 /// windows know only this interface; the application supplies the dialogs.
+///
+/// A message is awaited: the box opens and the asker goes on when it is
+/// answered, while the application's event loop runs as usual. An asker
+/// that is cancelled meanwhile gets Cancel (or no choice) and the box goes.
 class PromptService
 {
 public:
@@ -30,6 +37,8 @@ public:
     /// Picks an entry of a choice instead of showing a dialog (tests);
     /// nothing means Cancel.
     using ChoiceResponder = std::function<std::optional<int>(const Prompt &)>;
+    /// Closes a shown dialog early; it then reports nothing.
+    using Dismiss = std::function<void()>;
 
     PromptService() = default;
     virtual ~PromptService() = default;
@@ -40,25 +49,30 @@ public:
     void setChoiceResponder(ChoiceResponder responder) { m_choiceResponder = std::move(responder); }
 
     /// A modal message box titled title with an OK button (or OK and Cancel).
-    Answer message(const QString &text, const QString &title, Buttons buttons = Buttons::Ok);
+    QCoro::Task<Answer> message(QString text, QString title, Buttons buttons = Buttons::Ok, StopToken stop = {});
+    /// The same, waited for from code that does not await yet.
+    Answer messageNow(const QString &text, const QString &title, Buttons buttons = Buttons::Ok);
     /// An error that escaped a handler, shown as the platform's error report.
+    /// The handler has ended by then; nothing waits for the report.
     void errorReport(const QString &text);
     /// A modal list to pick one entry from, with OK and Cancel; the index of
     /// the entry, nothing when cancelled. Without a choice responder, an OK
     /// from the message responder picks the first entry.
-    std::optional<int> choose(const QString &text, const QString &title, const QStringList &choices);
+    QCoro::Task<std::optional<int>> choose(QString text, QString title, QStringList choices, StopToken stop = {});
+    /// The same, waited for from code that does not await yet.
+    std::optional<int> chooseNow(const QString &text, const QString &title, const QStringList &choices);
 
     /// Every prompt shown so far, oldest first.
     const QList<Prompt> &history() const { return m_history; }
     void clearHistory() { m_history.clear(); }
 
 protected:
-    /// Shows a message for real and waits for the answer.
-    virtual Answer showMessage(const Prompt &prompt) = 0;
+    /// Shows a message for real; answered is called once with the answer.
+    virtual Dismiss openMessage(const Prompt &prompt, std::function<void(Answer)> answered) = 0;
     /// Shows the platform's error report for real.
-    virtual void showErrorReport(const Prompt &prompt) = 0;
-    /// Shows a choice for real.
-    virtual std::optional<int> showChoice(const Prompt &prompt) = 0;
+    virtual void openErrorReport(const Prompt &prompt) = 0;
+    /// Shows a choice for real; chosen is called once.
+    virtual Dismiss openChoice(const Prompt &prompt, std::function<void(std::optional<int>)> chosen) = 0;
     /// The title of an error report: the application's name.
     virtual QString errorReportTitle() const;
 
@@ -73,7 +87,15 @@ private:
 class SilentPrompts : public PromptService
 {
 protected:
-    Answer showMessage(const Prompt &) override { return Answer::Ok; }
-    void showErrorReport(const Prompt &) override {}
-    std::optional<int> showChoice(const Prompt &) override { return std::nullopt; }
+    Dismiss openMessage(const Prompt &, std::function<void(Answer)> answered) override
+    {
+        answered(Answer::Ok);
+        return {};
+    }
+    void openErrorReport(const Prompt &) override {}
+    Dismiss openChoice(const Prompt &, std::function<void(std::optional<int>)> chosen) override
+    {
+        chosen(std::nullopt);
+        return {};
+    }
 };

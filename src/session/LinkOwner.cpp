@@ -42,6 +42,11 @@ ActivityPtr LinkOwner::start(ActivityKind kind, const QString &name)
     return activity;
 }
 
+ActivityScope LinkOwner::begin(ActivityKind kind, const QString &name)
+{
+    return ActivityScope(*this, start(kind, name));
+}
+
 void LinkOwner::makeWayFor(const Activity &activity)
 {
     const ActivityKind kind = activity.kind();

@@ -28,6 +28,7 @@ enum class ActivityKind {
     PageChange,
 };
 
+class ActivityScope;
 class LinkOwner;
 
 /// One piece of work on the link: a name for messages and tests, a kind for
@@ -98,6 +99,8 @@ public:
     /// Registers a new activity; it does not hold the link yet. A watchdog
     /// check is registered only on an idle owner: nullptr otherwise.
     ActivityPtr start(ActivityKind kind, const QString &name);
+    /// start() for the lifetime of a scope.
+    ActivityScope begin(ActivityKind kind, const QString &name);
     /// Waits until the rules give the activity the link. False when it is
     /// refused or asked to stop meanwhile.
     QCoro::Task<bool> acquire(ActivityPtr activity);
@@ -160,7 +163,8 @@ private:
     ActivityPtr m_activity;
 };
 
-/// An activity for the lifetime of a scope: finished when it goes.
+/// An activity for the lifetime of a scope: finished when it goes. Empty
+/// when the owner refused to register it.
 class ActivityScope
 {
 public:
@@ -181,6 +185,17 @@ public:
     Activity &operator*() const { return *m_activity; }
     Activity *operator->() const { return m_activity.get(); }
     const ActivityPtr &get() const { return m_activity; }
+
+    /// Waits for the link; false when refused (or never registered).
+    QCoro::Task<bool> acquire() const { return m_owner->acquire(m_activity); }
+    /// Gives the link back without ending the activity.
+    void release() const
+    {
+        if (m_activity)
+            m_owner->release(*m_activity);
+    }
+    /// The stop request; a token that never stops when not registered.
+    StopToken stop() const { return m_activity ? m_activity->stopToken() : StopToken(); }
 
 private:
     LinkOwner *m_owner;

@@ -9,10 +9,11 @@
 #include "HandlerGuard.h"
 #include "PromptService.h"
 #include "SensorLink.h"
-#include "SensorReader.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "LinkOwner.h"
+#include "SessionModel.h"
+#include "Waits.h"
 #include "SetPointProgramming.h"
 #include "UpDown.h"
 #include "VoltsEntry.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -34,13 +36,12 @@ MarkerState markerState(const QLabel *marker)
 } // namespace
 
 AutoSetupHandlers::AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupPoller &poller,
-                                     ConfigWriter &writer, SensorReader &reader, QObject *parent)
+                                     ConfigWriter &writer, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_page(page)
     , m_poller(poller)
     , m_writer(writer)
-    , m_reader(reader)
 {
     connectButtons();
     m_page.installEventFilter(this);
@@ -49,17 +50,17 @@ AutoSetupHandlers::AutoSetupHandlers(Session &session, AutoSetupPage &page, cons
 void AutoSetupHandlers::connectButtons()
 {
     PromptService &prompts = m_session.prompts;
-    const auto wire = [this, &prompts](QPushButton *button, void (AutoSetupHandlers::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, &prompts, handler] {
-            runGuarded(prompts, [this, handler] { (this->*handler)(); });
-        });
+    const auto wire = [this, &prompts](QPushButton *button, QCoro::Task<> (AutoSetupHandlers::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, &prompts, handler] { runGuarded(prompts, (this->*handler)()); });
     };
     wire(m_page.BtnSetMin(), &AutoSetupHandlers::BtnSetMinClick);
     wire(m_page.BtnSetMax(), &AutoSetupHandlers::BtnSetMaxClick);
     wire(m_page.BtnClosedSwitchPoint(), &AutoSetupHandlers::BtnClosedSwitchPointClick);
     wire(m_page.BtnOpenSwitchPoint(), &AutoSetupHandlers::BtnOpenSwitchPointClick);
-    wire(m_page.Button1(), &AutoSetupHandlers::Button1Click);
     wire(m_page.BtnProgram(), &AutoSetupHandlers::BtnProgramClick);
+    connect(m_page.Button1(), &QPushButton::clicked, this,
+            [this, &prompts] { runGuarded(prompts, [this] { Button1Click(); }); });
 }
 
 bool AutoSetupHandlers::eventFilter(QObject *watched, QEvent *event)
@@ -72,7 +73,7 @@ bool AutoSetupHandlers::eventFilter(QObject *watched, QEvent *event)
 
 void AutoSetupHandlers::TabAutoSetShow()
 {
-    const bool rotary = m_session.state.Type.IsRotary;
+    const bool rotary = m_session.model.state().Type.IsRotary;
     m_page.Label27()->setVisible(!rotary);
     m_page.BtnSetMin()->setText(rotary ? QStringLiteral("Minimum Output Position")
                                        : QStringLiteral("Minimum Travel Set Point"));
@@ -80,16 +81,16 @@ void AutoSetupHandlers::TabAutoSetShow()
                                        : QStringLiteral("Maximum Travel Set Point"));
 }
 
-bool AutoSetupHandlers::capture(CaptureButton which)
+QCoro::Task<bool> AutoSetupHandlers::capture(CaptureButton which)
 {
     const AutoSetupMarkers markers{markerState(m_page.MinSetPoint()), markerState(m_page.MaxSetPoint()),
                                    markerState(m_page.SwitchClosed()), markerState(m_page.SwitchOpen())};
     const CaptureDecision decision =
-        AutoSetupRules::capture(which, m_poller.LastBarX(), markers, m_session.state.Type.IsRotary,
-                                m_session.state.Config.Mode.isSet(ModeFlags::ReverseSwitch));
+        AutoSetupRules::capture(which, m_poller.LastBarX(), markers, m_session.model.state().Type.IsRotary,
+                                m_session.model.state().Config.Mode.isSet(ModeFlags::ReverseSwitch));
     if (!decision.accepted) {
-        m_session.prompts.message(decision.notice, AutoSetupRules::NoticeTitle);
-        return false;
+        co_await m_session.prompts.message(decision.notice, AutoSetupRules::NoticeTitle);
+        co_return false;
     }
     QLabel *marker = nullptr;
     switch (which) {
@@ -112,27 +113,27 @@ bool AutoSetupHandlers::capture(CaptureButton which)
     }
     marker->move(decision.markerLeft, marker->y());
     marker->show();
-    return true;
+    co_return true;
 }
 
-void AutoSetupHandlers::BtnSetMinClick()
+QCoro::Task<> AutoSetupHandlers::BtnSetMinClick()
 {
-    capture(CaptureButton::BtnSetMin);
+    co_await capture(CaptureButton::BtnSetMin);
 }
 
-void AutoSetupHandlers::BtnSetMaxClick()
+QCoro::Task<> AutoSetupHandlers::BtnSetMaxClick()
 {
-    capture(CaptureButton::BtnSetMax);
+    co_await capture(CaptureButton::BtnSetMax);
 }
 
-void AutoSetupHandlers::BtnClosedSwitchPointClick()
+QCoro::Task<> AutoSetupHandlers::BtnClosedSwitchPointClick()
 {
-    capture(CaptureButton::BtnClosedSwitchPoint);
+    co_await capture(CaptureButton::BtnClosedSwitchPoint);
 }
 
-void AutoSetupHandlers::BtnOpenSwitchPointClick()
+QCoro::Task<> AutoSetupHandlers::BtnOpenSwitchPointClick()
 {
-    capture(CaptureButton::BtnOpenSwitchPoint);
+    co_await capture(CaptureButton::BtnOpenSwitchPoint);
 }
 
 void AutoSetupHandlers::Button1Click()
@@ -150,59 +151,74 @@ void AutoSetupHandlers::setProgrammingControlsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-void AutoSetupHandlers::BtnProgramClick()
+QCoro::Task<> AutoSetupHandlers::BtnProgramClick()
 {
-    SensorLink &link = m_session.link;
-    SessionFlags &flags = m_session.flags;
-    QWidget *window = m_page.window();
+    const QPointer<QWidget> window = m_page.window();
     window->setEnabled(false);
     BusyScope busy(m_session.busy);
     setProgrammingControlsEnabled(false);
-    flags.ProgrammingBusy = true;
     // Given back however programming ends, a port error included.
-    const auto restore = qScopeGuard([this, window, &flags] {
-        flags.ProgrammingBusy = false;
+    const auto restore = qScopeGuard([this, window] {
+        if (!window)
+            return;
         window->setEnabled(true);
         setProgrammingControlsEnabled(true);
     });
 
-    // The reply of the poll in flight must be taken before the first write
-    // goes out, so that no reply is taken for another.
-    link.awaitPacket(Receiver::CmdResponsePkt, [&link] { return !link.transactionOpen(); });
+    // The poll's exchange on the wire is answered before the first write
+    // goes out, so that no reply is taken for another; the poll then waits.
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Program Sensor"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
 
     bool setPointsWritten = false;
     const bool setPointsShown = !m_page.MinSetPoint()->isHidden() || !m_page.MaxSetPoint()->isHidden();
-    if (setPointsShown)
-        setPointsWritten = m_session.state.Type.IsRotary ? ProgramRotarySetPoints() : programLinearSetPoints();
-
-    if (!m_page.SwitchClosed()->isHidden() && !m_page.SwitchOpen()->isHidden()) {
-        const SensorTypeFlags &type = m_session.state.Type;
-        for (const QString &command : SetPointProgramming::switchCommands(m_capturedHighSwitch, m_capturedLowSwitch,
-                                                                          type.IsRotary, type.RotaryReversed))
-            sendDirect(command);
-    } else {
-        m_session.prompts.message(SetPointProgramming::missingSwitchPointsWarning(setPointsWritten),
-                                  QStringLiteral("Warning"));
+    if (setPointsShown) {
+        setPointsWritten = m_session.model.state().Type.IsRotary ? co_await ProgramRotarySetPoints(stop)
+                                                                 : co_await programLinearSetPoints(stop);
+        if (stop.cancelled())
+            co_return;
     }
 
-    link.delay(RereadDelayMs);
-    m_reader.reread(true);
+    if (!m_page.SwitchClosed()->isHidden() && !m_page.SwitchOpen()->isHidden()) {
+        const SensorTypeFlags &type = m_session.model.state().Type;
+        for (const QString &command : SetPointProgramming::switchCommands(m_capturedHighSwitch, m_capturedLowSwitch,
+                                                                          type.IsRotary, type.RotaryReversed)) {
+            co_await sendDirect(command, stop);
+            if (stop.cancelled())
+                co_return;
+        }
+    } else {
+        co_await m_session.prompts.message(SetPointProgramming::missingSwitchPointsWarning(setPointsWritten),
+                                           QStringLiteral("Warning"), PromptService::Buttons::Ok, stop);
+        if (stop.cancelled())
+            co_return;
+    }
+
+    if (!co_await paceFor(RereadDelay, stop))
+        co_return;
+    co_await m_writer.reread(true, stop);
 }
 
-bool AutoSetupHandlers::programLinearSetPoints()
+QCoro::Task<bool> AutoSetupHandlers::programLinearSetPoints(StopToken stop)
 {
-    const SensorConfig &config = m_session.state.Config;
+    const SensorState &state = m_session.model.state();
+    const SensorConfig &config = state.Config;
     const LinearTravel travel{m_capturedMin,        m_capturedMax, config.TopOutputLimit, config.BottomOutputLimit,
-                              config.OutputOffset, m_session.state.sensor().OutputCountSpan()};
+                              config.OutputOffset, state.sensor().OutputCountSpan()};
     const QStringList commands = SetPointProgramming::linearCommands(travel);
-    for (const QString &command : commands)
-        sendDirect(command);
-    return !commands.isEmpty();
+    for (const QString &command : commands) {
+        co_await sendDirect(command, stop);
+        if (stop.cancelled())
+            co_return false;
+    }
+    co_return !commands.isEmpty();
 }
 
-bool AutoSetupHandlers::ProgramRotarySetPoints()
+QCoro::Task<bool> AutoSetupHandlers::ProgramRotarySetPoints(StopToken stop)
 {
-    const SensorState &state = m_session.state;
+    const SensorState &state = m_session.model.state();
     RotaryTravel travel;
     travel.minShown = !m_page.MinSetPoint()->isHidden();
     travel.maxShown = !m_page.MaxSetPoint()->isHidden();
@@ -216,16 +232,18 @@ bool AutoSetupHandlers::ProgramRotarySetPoints()
     travel.voltsPerCount = state.sensor().VoltsPerCount();
     const RotaryProgram program = SetPointProgramming::rotaryProgram(travel);
     if (program.writes.isEmpty())
-        return false;
-    m_writer.writeParameters(program.writes);
-    m_reader.reread(false);
-    return true;
+        co_return false;
+    co_await m_writer.writeParameters(program.writes, stop);
+    if (stop.cancelled())
+        co_return true;
+    co_await m_writer.reread(false, stop);
+    co_return true;
 }
 
-void AutoSetupHandlers::sendDirect(const QString &command)
+QCoro::Task<> AutoSetupHandlers::sendDirect(QString command, StopToken stop)
 {
     SensorLink &link = m_session.link;
     link.send(command.toLatin1());
     link.sendTerminator();
-    link.delay(WriteDelayMs);
+    co_await paceFor(WriteDelay, stop);
 }

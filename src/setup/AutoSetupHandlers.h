@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StopToken.h"
+
+#include <QCoroTask>
 #include <QObject>
+
+#include <chrono>
 
 class AutoSetupPage;
 class AutoSetupPoller;
 enum class CaptureButton;
 class ConfigWriter;
-class SensorReader;
 struct Session;
 
 /// The Auto Setup page's buttons: the four captures from the live line,
@@ -17,21 +21,23 @@ class AutoSetupHandlers : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int WriteDelayMs = 200;
-    static constexpr int RereadDelayMs = 1000;
+    static constexpr std::chrono::milliseconds WriteDelay{200};
+    static constexpr std::chrono::milliseconds RereadDelay{1000};
 
     AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupPoller &poller, ConfigWriter &writer,
-                      SensorReader &reader, QObject *parent = nullptr);
+                      QObject *parent = nullptr);
 
     void TabAutoSetShow();
-    void BtnSetMinClick();
-    void BtnSetMaxClick();
-    void BtnClosedSwitchPointClick();
-    void BtnOpenSwitchPointClick();
+    QCoro::Task<> BtnSetMinClick();
+    QCoro::Task<> BtnSetMaxClick();
+    QCoro::Task<> BtnClosedSwitchPointClick();
+    QCoro::Task<> BtnOpenSwitchPointClick();
     void Button1Click();
-    void BtnProgramClick();
+    /// Programming, a user action: it waits for the poll's exchange on the
+    /// wire, writes, re-reads, and the poll goes on afterwards.
+    QCoro::Task<> BtnProgramClick();
     /// The rotary branch of programming; true when it wrote the travel.
-    bool ProgramRotarySetPoints();
+    QCoro::Task<bool> ProgramRotarySetPoints(StopToken stop);
 
     qint32 CapturedMin() const { return m_capturedMin; }
     qint32 CapturedMax() const { return m_capturedMax; }
@@ -44,9 +50,10 @@ protected:
 private:
     void connectButtons();
     /// Applies a capture button's rule; true when the point was taken.
-    bool capture(CaptureButton button);
-    bool programLinearSetPoints();
-    void sendDirect(const QString &command);
+    QCoro::Task<bool> capture(CaptureButton button);
+    QCoro::Task<bool> programLinearSetPoints(StopToken stop);
+    /// A command sent straight on, then the sensor's 200 ms.
+    QCoro::Task<> sendDirect(QString command, StopToken stop);
     /// Programming's buttons, panel and group, on or off together.
     void setProgrammingControlsEnabled(bool enabled);
 
@@ -54,7 +61,6 @@ private:
     AutoSetupPage &m_page;
     const AutoSetupPoller &m_poller;
     ConfigWriter &m_writer;
-    SensorReader &m_reader;
     qint32 m_capturedMin = 0;
     qint32 m_capturedMax = 0;
     qint32 m_capturedHighSwitch = 0;

@@ -6,17 +6,17 @@
 #include "AutoSetupRules.h"
 #include "ColorValue.h"
 #include "CommandReplies.h"
+#include "ConnectionCheck.h"
 #include "ImageBox.h"
+#include "LinkOwner.h"
 #include "SensorLink.h"
-#include "SensorState.h"
 #include "SerialPort.h"
 #include "Session.h"
-#include "SessionFlags.h"
-#include "TerminalPage.h"
+#include "SessionModel.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -29,77 +29,93 @@ MarkerState markerState(const QLabel *marker)
 
 } // namespace
 
-AutoSetupPoller::AutoSetupPoller(Session &session, AutoSetupPage &page, TerminalPage &terminal,
-                                 const CommandReplies &replies)
+AutoSetupPoller::AutoSetupPoller(Session &session, AutoSetupPage &page)
     : m_session(session)
     , m_page(page)
-    , m_terminal(terminal)
-    , m_replies(replies)
 {
 }
 
-void AutoSetupPoller::AutoSetupPoll()
+QCoro::Task<> AutoSetupPoller::AutoSetupPoll()
 {
-    SensorLink &link = m_session.link;
-    SessionFlags &flags = m_session.flags;
-    link.stopCheckTimer();
-    link.flags().WatchdogProbe = false;
-    flags.CommandText = QStringLiteral("0");
+    SessionModel &model = m_session.model;
+    const ActivityScope activity = m_session.owner.begin(ActivityKind::LivePoll, QStringLiteral("Auto Setup poll"));
+    if (!activity)
+        co_return;
+    const StopToken stop = activity.stop();
+    m_session.check.stop();
+    model.setCommandText(QStringLiteral("0"));
 
-    const int span = m_session.state.sensor().PositionSpan();
-    QImage &bar = m_page.SimBar()->picture();
-    bar.fill(Qt::white);
+    const int span = model.sensor().PositionSpan();
+    m_page.SimBar()->picture().fill(Qt::white);
     m_page.SimBar()->refresh();
     m_lastPosition = 0;
     m_lastBarX = 0;
 
     m_running = true;
     const auto stopped = qScopeGuard([this] { m_running = false; });
-    while (flags.ActivePage == Page::AutoSetup && !flags.AutoSetupStop) {
+    while (model.isActive(Page::AutoSetup) && !stop.stopRequested()) {
+        // Between two passes the user's actions have the link; the poll
+        // goes on once they are done.
+        if (!co_await activity.acquire())
+            break;
+        if (!model.isActive(Page::AutoSetup))
+            break;
         updateProgramButton();
-        const quint64 readingsBefore = m_replies.positionReadings();
-        if (!poll()) {
-            // Nothing could go out (a full output buffer, or programming is
-            // writing): give way without spinning, so the page can be left.
-            link.idle(IdlePassMs);
+        bool newPosition = false;
+        const bool sent = co_await poll(newPosition, stop);
+        activity.release();
+        if (stop.cancelled())
+            co_return;
+        if (!sent) {
+            // Nothing could go out (a full output buffer): give way without
+            // spinning, so the page can be left.
+            co_await delayFor(IdlePass, stop);
             continue;
         }
-        SensorState &state = m_session.state;
-        const bool newPosition = m_replies.positionReadings() != readingsBefore;
-        if (newPosition)
-            state.Live.Position = AutoSetupBar::orientedPosition(state.Live.Position, state.Type.RotaryReversed);
-
-        const qint32 position = state.Live.Position;
-        const int x = AutoSetupBar::lineX(position, span, state.Type.IsRotary, bar.width());
-        if (!AutoSetupBar::needsRedraw(x, m_lastBarX))
-            continue;
-        drawLine(m_lastBarX, ColorValue::White);
-        const Sensor &sensor = state.sensor();
-        drawLine(x, AutoSetupBar::lineColour(position, sensor.ActivatorRangeMin(), sensor.ActivatorRangeMax()));
-        m_page.SimBar()->refresh();
-        m_lastPosition = position;
-        m_lastBarX = x;
+        show(newPosition, span);
     }
 
     // Closing stops the loop: no watchdog check is started for a window
     // that is going away.
-    if (!link.flags().CommsFailed && !flags.AutoSetupStop)
-        link.startCheckTimer();
-    m_terminal.MMresponse()->clear();
+    if (stop.cancelled())
+        co_return;
+    if (!m_session.link.flags().CommsFailed)
+        m_session.check.start();
+    model.clearHistory();
 }
 
-bool AutoSetupPoller::poll()
+QCoro::Task<bool> AutoSetupPoller::poll(bool &newPosition, StopToken stop)
 {
     SensorLink &link = m_session.link;
-    link.packetArrived(Receiver::CmdResponsePkt) = false;
-    link.flags().TimeoutFired = false;
-    if (m_session.flags.ProgrammingBusy || link.port().outBuffFree() < 1)
-        return false;
-    TransactOptions options;
-    options.guard = TransactGuard::AtLeastOneFree;
-    options.extraStop = [this] { return m_session.flags.HealthStop; };
-    link.transact(Receiver::CmdResponsePkt, "D", options);
-    return link.packetArrived(Receiver::CmdResponsePkt);
+    if (link.port().outBuffFree() < 1)
+        co_return false;
+    ExchangeRequest request;
+    request.command = "D";
+    request.receiver = Receiver::CmdResponsePkt;
+    request.guard = TransactGuard::AtLeastOneFree;
+    const ExchangeResult reply = co_await link.exchange(request, stop);
+    if (reply.arrived())
+        newPosition = CommandReplies(m_session.model).liveReading(reply.text());
+    co_return true;
+}
+
+void AutoSetupPoller::show(bool newPosition, int span)
+{
+    SessionModel &model = m_session.model;
+    SensorState &state = model.state();
+    if (newPosition)
+        state.Live.Position = AutoSetupBar::orientedPosition(state.Live.Position, state.Type.RotaryReversed);
+
+    const qint32 position = state.Live.Position;
+    const int x = AutoSetupBar::lineX(position, span, state.Type.IsRotary, m_page.SimBar()->picture().width());
+    if (!AutoSetupBar::needsRedraw(x, m_lastBarX))
+        return;
+    drawLine(m_lastBarX, ColorValue::White);
+    const Sensor &sensor = state.sensor();
+    drawLine(x, AutoSetupBar::lineColour(position, sensor.ActivatorRangeMin(), sensor.ActivatorRangeMax()));
+    m_page.SimBar()->refresh();
+    m_lastPosition = position;
+    m_lastBarX = x;
 }
 
 void AutoSetupPoller::updateProgramButton()
@@ -109,7 +125,7 @@ void AutoSetupPoller::updateProgramButton()
         return;
     const AutoSetupMarkers markers{markerState(m_page.MinSetPoint()), markerState(m_page.MaxSetPoint()),
                                    markerState(m_page.SwitchClosed()), markerState(m_page.SwitchOpen())};
-    const bool enabled = AutoSetupRules::programEnabled(markers, m_session.state.Type.IsRotary);
+    const bool enabled = AutoSetupRules::programEnabled(markers, m_session.model.state().Type.IsRotary);
     if (m_page.BtnProgram()->isEnabled() != enabled)
         m_page.BtnProgram()->setEnabled(enabled);
 }

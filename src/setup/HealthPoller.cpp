@@ -10,12 +10,14 @@
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
-#include "TerminalPage.h"
+#include "SessionModel.h"
+#include "Waits.h"
+#include "CommandReplies.h"
+#include "LinkOwner.h"
 #include "Tpgraph.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,11 +25,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-HealthPoller::HealthPoller(Session &session, HealthPage &page, TerminalPage &terminal, QObject *parent)
+HealthPoller::HealthPoller(Session &session, HealthPage &page, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_page(page)
-    , m_terminal(terminal)
 {
     PromptService &prompts = m_session.prompts;
     connect(m_page.BtnPause(), &QPushButton::clicked, this,
@@ -38,9 +39,8 @@ HealthPoller::HealthPoller(Session &session, HealthPage &page, TerminalPage &ter
 
 void HealthPoller::BtnPauseClick()
 {
-    SessionFlags &flags = m_session.flags;
-    flags.StrengthPaused = !flags.StrengthPaused;
-    m_page.BtnPause()->setText(flags.StrengthPaused ? QStringLiteral("Start") : QStringLiteral("Pause"));
+    m_strengthPaused = !m_strengthPaused;
+    m_page.BtnPause()->setText(m_strengthPaused ? QStringLiteral("Start") : QStringLiteral("Pause"));
 }
 
 void HealthPoller::BtnEnviroClick()
@@ -48,37 +48,54 @@ void HealthPoller::BtnEnviroClick()
     m_enviroRequested = true;
 }
 
-void HealthPoller::HealthPoll()
+QCoro::Task<> HealthPoller::HealthPoll()
 {
-    SessionFlags &flags = m_session.flags;
+    SessionModel &model = m_session.model;
+    const ActivityScope activity = m_session.owner.begin(ActivityKind::LivePoll, QStringLiteral("Health poll"));
+    if (!activity)
+        co_return;
+    const StopToken stop = activity.stop();
     m_page.StrengthGraph()->Reset();
-    flags.HealthStop = false;
     m_running = true;
     const auto stopped = qScopeGuard([this] { m_running = false; });
-    while (flags.ActivePage == Page::HealthCheck && !flags.HealthStop) {
-        QCoreApplication::processEvents();
-        const bool arrived = poll();
-        const bool timedOut = m_session.link.flags().TimeoutFired;
+    while (model.isActive(Page::HealthCheck) && !stop.stopRequested()) {
+        // Between two passes the user's actions have the link.
+        if (!co_await activity.acquire())
+            break;
+        if (!model.isActive(Page::HealthCheck))
+            break;
+        bool timedOut = false;
+        const bool arrived = co_await poll(timedOut, stop);
+        if (stop.cancelled())
+            co_return;
         m_page.CbSensorFault()->setChecked(timedOut);
         if (timedOut)
             m_page.EdTemp()->clear();
-        if (!arrived)
-            continue;
-        showReading();
-        if (m_enviroRequested)
-            runEnvironmentalTest();
+        if (arrived) {
+            showReading();
+            if (m_enviroRequested)
+                co_await runEnvironmentalTest(stop);
+        }
+        activity.release();
+        if (stop.cancelled())
+            co_return;
     }
-    m_terminal.MMresponse()->clear();
+    if (!stop.cancelled())
+        model.clearHistory();
 }
 
-bool HealthPoller::poll()
+QCoro::Task<bool> HealthPoller::poll(bool &timedOut, StopToken stop)
 {
-    SensorLink &link = m_session.link;
-    TransactOptions options;
-    options.guard = TransactGuard::AtLeastOneFree;
-    options.extraStop = [this] { return m_session.flags.HealthStop; };
-    link.transact(Receiver::CmdResponsePkt, "D", options);
-    return link.packetArrived(Receiver::CmdResponsePkt);
+    ExchangeRequest request;
+    request.command = "D";
+    request.receiver = Receiver::CmdResponsePkt;
+    request.guard = TransactGuard::AtLeastOneFree;
+    const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
+    timedOut = reply.timedOut();
+    if (!reply.arrived())
+        co_return false;
+    CommandReplies(m_session.model).liveReading(reply.text());
+    co_return true;
 }
 
 namespace {
@@ -95,15 +112,16 @@ void showText(QLabel *label, const QString &text)
 
 void HealthPoller::showReading()
 {
-    const LiveReading &live = m_session.state.Live;
-    if (!m_session.flags.StrengthPaused) {
+    const SensorState &state = m_session.model.state();
+    const LiveReading &live = state.Live;
+    if (!m_strengthPaused) {
         Tpgraph *graph = m_page.StrengthGraph();
         graph->DataPoint(ColorValue::Blue, live.Strength);
         graph->Update();
         showText(m_page.ActPer(), HealthRules::strengthPercentText(live.Strength));
     }
     m_page.CbSensorFault()->setChecked(HealthRules::sensorFault(live.CoilA, live.CoilB, live.Baseline));
-    const Sensor &sensor = m_session.state.sensor();
+    const Sensor &sensor = state.sensor();
     m_page.CbActOut()->setChecked(HealthRules::activatorInRange(live.Position, live.SignalSum,
                                                                 sensor.ActivatorRangeMin(),
                                                                 sensor.ActivatorRangeMax()));
@@ -114,41 +132,49 @@ void HealthPoller::showReading()
         m_page.EdTemp()->setText(temperature);
 }
 
-void HealthPoller::runEnvironmentalTest()
+QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
 {
-    SessionFlags &flags = m_session.flags;
     m_enviroRequested = false;
     m_noise.start();
     m_page.ReEnviro()->clear();
     m_page.TestProgress()->setMaximum(SampleCount);
     m_page.TestProgress()->setValue(0);
-    m_session.prompts.message(TestWarning, QStringLiteral("Warning"));
+    co_await m_session.prompts.message(TestWarning, QStringLiteral("Warning"), PromptService::Buttons::Ok, stop);
+    if (stop.cancelled())
+        co_return;
 
-    QWidget *window = m_page.window();
+    // Nothing else may reach the sensor between the test's polls.
+    const QPointer<QWidget> window = m_page.window();
     m_page.BtnEnviro()->setEnabled(false);
     BusyScope busy(m_session.busy);
     window->setEnabled(false);
     const auto restore = qScopeGuard([this, window] {
+        if (!window)
+            return;
         window->setEnabled(true);
         m_page.BtnEnviro()->setEnabled(true);
     });
 
     bool lastArrived = false;
     for (int i = 0; i < SampleCount; ++i) {
-        lastArrived = poll();
+        bool timedOut = false;
+        lastArrived = co_await poll(timedOut, stop);
+        if (stop.stopRequested())
+            break;
         if (lastArrived) {
-            m_noise.record(i, m_session.state.Live.Position);
-            m_session.link.delay(SampleDelayMs);
+            m_noise.record(i, m_session.model.state().Live.Position);
+            co_await paceFor(SampleDelay, stop);
+            if (stop.cancelled())
+                break;
             m_page.TestProgress()->setValue(m_page.TestProgress()->value() + 1);
         }
-        if (flags.HealthStop)
-            break;
     }
     // Closing ends a test quietly: no result and no message.
-    if (flags.HealthStop)
-        return;
+    if (stop.stopRequested())
+        co_return;
     if (lastArrived)
         m_page.ReEnviro()->appendPlainText(m_noise.resultLine());
     else
-        m_session.prompts.message(QStringLiteral("Comms error."), QStringLiteral("Error"));
+        co_await m_session.prompts.message(QStringLiteral("Comms error."), QStringLiteral("Error"),
+                                           PromptService::Buttons::Ok, stop);
 }

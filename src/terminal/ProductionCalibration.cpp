@@ -77,7 +77,7 @@ void ProductionCalibration::BtnCalOffsetClick()
     if (!command) {
         // The default factor programmed first stays in the sensor.
         showReport(report);
-        m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"));
+        m_session.prompts.messageNow(OffsetCalibration::abortMessage(), QStringLiteral("Error"));
         return;
     }
     showReport(report, report.size() - ClosingLines);

@@ -96,7 +96,7 @@ void TerminalCommands::sendTyped(const QString &text)
         return;
     }
     if (!CommandProtocol::isTerminalCommandSendable(text)) {
-        m_session.prompts.message(InvalidFormatMessage, QStringLiteral("Error"));
+        m_session.prompts.messageNow(InvalidFormatMessage, QStringLiteral("Error"));
         return;
     }
     writeLog(text);
@@ -192,7 +192,7 @@ void TerminalCommands::BtnPollDebugClick()
 void TerminalCommands::BtnClrHistClick()
 {
     const ControlsDisabled own{m_terminal.BtnClrHist()};
-    if (m_session.prompts.message(ConfirmClearMessage, QStringLiteral("Warning"), PromptService::Buttons::OkCancel)
+    if (m_session.prompts.messageNow(ConfirmClearMessage, QStringLiteral("Warning"), PromptService::Buttons::OkCancel)
         == PromptService::Answer::Ok)
         m_terminal.MMresponse()->clear();
 }

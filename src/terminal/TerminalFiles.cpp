@@ -79,7 +79,7 @@ void TerminalFiles::BtnLogClick()
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     if (!m_log.open(*chosen, date)) {
         // Either button only closes the box.
-        m_session.prompts.message(FileErrorMessage, QStringLiteral("File Error"), PromptService::Buttons::OkCancel);
+        m_session.prompts.messageNow(FileErrorMessage, QStringLiteral("File Error"), PromptService::Buttons::OkCancel);
         return;
     }
     m_statusText(QStringLiteral("Logging to ") + QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath()));
@@ -99,11 +99,11 @@ void TerminalFiles::BtnExcelClick()
 {
     const QString path = exportPath();
     if (!writeExport(path)) {
-        m_session.prompts.message(ExportErrorMessage, QStringLiteral("Error"));
+        m_session.prompts.messageNow(ExportErrorMessage, QStringLiteral("Error"));
         return;
     }
     if (const std::optional<QString> failure = m_opener->open(path))
-        m_session.prompts.message(QStringLiteral("Exception ") + *failure, QStringLiteral("VerroLink"));
+        m_session.prompts.messageNow(QStringLiteral("Exception ") + *failure, QStringLiteral("VerroLink"));
 }
 
 bool TerminalFiles::writeExport(const QString &path) const

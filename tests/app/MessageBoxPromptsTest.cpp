@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "MessageBoxPrompts.h"
 #include "TFrmSplash.h"
 
@@ -8,6 +9,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,7 +50,7 @@ TEST_P(MessageBoxPromptsAbove, StartUpDialogsStayAboveEverythingElse)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("VerroLink"));
         static_cast<QDialog &>(dialog).accept();
     });
-    prompts.message(QStringLiteral("No working serial port found"), QStringLiteral("VerroLink"));
+    await(prompts.message(QStringLiteral("No working serial port found"), QStringLiteral("VerroLink")));
     EXPECT_TRUE(seen);
 }
 
@@ -70,8 +73,8 @@ TEST(MessageBoxPrompts, OkAndCancelAreAnswers)
             EXPECT_EQ(box.text(), QStringLiteral("Ensure sensor is connected for programming."));
             box.button(answer)->click();
         });
-        const auto got = prompts.message(QStringLiteral("Ensure sensor is connected for programming."),
-                                         QStringLiteral("Warning"), PromptService::Buttons::OkCancel);
+        const auto got = await(prompts.message(QStringLiteral("Ensure sensor is connected for programming."),
+                                               QStringLiteral("Warning"), PromptService::Buttons::OkCancel));
         EXPECT_EQ(got, answer == QMessageBox::Ok ? PromptService::Answer::Ok : PromptService::Answer::Cancel);
     }
 }
@@ -91,13 +94,27 @@ TEST(MessageBoxPrompts, ThePortChoiceListsThePortsAndCancelChoosesNothing)
         list->setCurrentRow(2);
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
-    EXPECT_EQ(prompts.choose(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
-                             QStringLiteral("Select Port"), ports),
+    EXPECT_EQ(await(prompts.choose(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
+                                   QStringLiteral("Select Port"), ports)),
               2);
 
     answerNextDialog([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
-    EXPECT_EQ(prompts.choose(QStringLiteral("Pick"), QStringLiteral("Select Port"), ports), std::nullopt);
+    EXPECT_EQ(await(prompts.choose(QStringLiteral("Pick"), QStringLiteral("Select Port"), ports)), std::nullopt);
     EXPECT_EQ(prompts.history().size(), 2);
+}
+
+TEST(MessageBoxPrompts, ACancelledAskerGetsCancelAndTheBoxGoes)
+{
+    MessageBoxPrompts prompts;
+    StopSource stop;
+    auto asking = prompts.message(QStringLiteral("Ensure sensor is connected for programming."),
+                                  QStringLiteral("Warning"), PromptService::Buttons::OkCancel, stop.token());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+    QPointer<QWidget> box = QApplication::activeModalWidget();
+    stop.cancel();
+    EXPECT_TRUE(asking.isReady()) << "the asker goes on at once";
+    EXPECT_EQ(await(std::move(asking)), PromptService::Answer::Cancel);
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return box.isNull(); })) << "the box is closed and deleted";
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ConfigDescription.h"
+#include "StopToken.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,9 @@ public:
     /// byte with its data filter through WriteModeByte (the stored mode and
     /// filter are put into the session's configuration for it), every other
     /// field through WriteParameter with its four digits as they stand.
-    /// Reads nothing back. Returns the commands, in the order sent.
-    QStringList writeDifferences(const QString &sensorText, const QString &storedText);
+    /// Reads nothing back. Returns the commands, in the order sent. The
+    /// caller holds the link.
+    QCoro::Task<QStringList> writeDifferences(QString sensorText, QString storedText, StopToken stop);
 
 private:
     Session &m_session;

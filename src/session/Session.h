@@ -2,18 +2,24 @@
 #pragma once
 
 class BusyIndicator;
+class ConnectionCheck;
+class LinkOwner;
 class PromptService;
 class SensorLink;
+class SessionModel;
 struct SensorState;
 struct SessionFlags;
 
 /// The small shared objects that the main window owns and hands to every
-/// page: the link, what is known of the sensor, the flags, the prompts and
-/// the hourglass.
+/// page and activity: the link and its owner, the model, the connection
+/// check's timer, the prompts and the hourglass.
 struct Session {
     SensorLink &link;
     SensorState &state;
     SessionFlags &flags;
     PromptService &prompts;
     BusyIndicator &busy;
+    LinkOwner &owner;
+    SessionModel &model;
+    ConnectionCheck &check;
 };

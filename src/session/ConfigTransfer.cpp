@@ -52,23 +52,25 @@ QStringList ConfigTransfer::lines(const QList<Difference> &differences)
     return result;
 }
 
-QStringList ConfigTransfer::writeDifferences(const QString &sensorText, const QString &storedText)
+QCoro::Task<QStringList> ConfigTransfer::writeDifferences(QString sensorText, QString storedText, StopToken stop)
 {
     QStringList sent;
     for (const int field : ConfigFields::differing(sensorText, storedText)) {
+        if (stop.cancelled())
+            break;
         const QString digits = ConfigFields::text(storedText, field);
         if (field == 0) {
             SensorConfig &config = m_session.state.Config;
             config.Mode.setByte(quint8(*ReplyText::parseHex(digits.first(2))));
             config.DataFilter = quint16(*ReplyText::parseHex(digits.mid(2)));
-            m_writer.WriteModeByte();
+            co_await m_writer.WriteModeByte(stop);
             sent << CommandProtocol::modeByteCommand(config.Mode.byte(), config.DataFilter);
         } else {
             const QString prefix = QStringLiteral("Cal") + QLatin1Char(ConfigFields::letter(field));
             const qint32 value = qint32(*ConfigFields::value(storedText, field));
-            m_writer.writeParameter(prefix, value);
+            co_await m_writer.writeParameter(prefix, value, stop);
             sent << CommandProtocol::calCommand(ConfigFields::letter(field), value);
         }
     }
-    return sent;
+    co_return sent;
 }

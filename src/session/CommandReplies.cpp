@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandReplies.h"
+
+#include "CommandEcho.h"
+#include "LineTrim.h"
+#include "LiveReadingReply.h"
+#include "SessionModel.h"
+
+CommandReplies::CommandReplies(SessionModel &model)
+    : m_model(model)
+{
+}
+
+QString CommandReplies::echo(const QString &packet)
+{
+    if (CommandEcho::isEchoed(m_model.commandText()))
+        m_model.appendHistory(m_model.commandText());
+    return LineTrim::trimmed(packet);
+}
+
+bool CommandReplies::liveReading(const QString &packet)
+{
+    echo(packet);
+    SensorState &state = m_model.state();
+    const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
+                                              state.Config.SystemOffset, state.Type.NominalSystemOffset};
+    bool positionSet = false;
+    m_model.setLiveReading(LiveReadingReply::parse(packet, state.Live, facts, &positionSet));
+    return positionSet;
+}
+
+std::optional<SwitchReadingReply::Reading> CommandReplies::switchReading(const QString &packet)
+{
+    const QString reply = echo(packet);
+    const SensorTypeFlags &type = m_model.state().Type;
+    const auto reading = SwitchReadingReply::parse(reply, type.IsRotary, type.RotaryReversed);
+    if (!reading)
+        return std::nullopt;
+    m_model.appendHistory(reading->historyLine);
+    m_model.setSwitchReading(reading->SwitchReading, reading->OrientedSwitchReading);
+    return reading;
+}
+
+QString CommandReplies::debugReply(const QString &packet)
+{
+    return echo(packet);
+}
+
+void CommandReplies::terminalReply(const QString &packet)
+{
+    m_model.appendTerminalReply(echo(packet));
+}

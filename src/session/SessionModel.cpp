@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SessionModel.h"
+
+SessionModel::SessionModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SessionModel::identified(const ControlEffects &effects)
+{
+    emit identityChanged(effects);
+}
+
+void SessionModel::showReadout(const ConfigReadout &readout)
+{
+    emit readoutChanged(readout);
+}
+
+ConfigReadout SessionModel::readout() const
+{
+    return makeConfigReadout(m_state.Config, m_state.Type, m_outputAsCount, m_state.sensor().VoltsPerCount());
+}
+
+void SessionModel::setSensorPagesEnabled(bool enabled)
+{
+    m_sensorPagesEnabled = enabled;
+    emit sensorPagesEnabledChanged(enabled);
+}
+
+void SessionModel::setRestoreEnabled(bool enabled)
+{
+    emit restoreEnabledChanged(enabled);
+}
+
+void SessionModel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    emit captionChanged(caption);
+}
+
+void SessionModel::setStatusMessage(const QString &text)
+{
+    m_statusMessage = text;
+    emit statusMessageChanged(text);
+}
+
+void SessionModel::setWriteMode(bool write)
+{
+    m_writeMode = write;
+    emit writeModeChanged(write);
+}
+
+void SessionModel::setActivePage(Page page)
+{
+    if (page == m_activePage)
+        return;
+    m_activePage = page;
+    emit activePageChanged(page);
+}
+
+void SessionModel::setLiveReading(const LiveReading &reading)
+{
+    m_state.Live = reading;
+    emit liveReadingChanged(reading);
+}
+
+void SessionModel::setDataValue(qint32 value)
+{
+    m_state.DataValue = value;
+    emit dataValueChanged(value);
+}
+
+void SessionModel::setSwitchReading(qint32 reading, qint32 oriented)
+{
+    m_state.SwitchReading = reading;
+    m_state.OrientedSwitchReading = oriented;
+    emit switchReadingChanged(reading, oriented);
+}
+
+void SessionModel::appendHistory(const QString &line)
+{
+    emit historyAppended(line);
+}
+
+void SessionModel::clearHistory()
+{
+    emit historyCleared();
+}
+
+void SessionModel::appendTerminalReply(const QString &reply)
+{
+    emit terminalReplyAppended(reply);
+}
+
+void SessionModel::clearProductionReport()
+{
+    emit productionReportCleared();
+}
