@@ -8,12 +8,13 @@
 #include "ConfigTransfer.h"
 #include "DetectionServices.h"
 #include "HandlerGuard.h"
+#include "LinkOwner.h"
 #include "MainMenu.h"
+#include "QtFileDialogs.h"
 #include "TFrmMain.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -35,14 +36,15 @@ QString typeText(const SensorIdentity &identity)
 ConfigurationFiles::ConfigurationFiles(TFrmMain &window)
     : QObject(&window)
     , m_window(window)
-    , m_writer(window.session(), window.detection().detector())
+    , m_writer(window.session(), window.detection().detection())
+    , m_dialogs(std::make_unique<QtFileDialogs>(&window))
 {
     MainMenu &menu = window.menu();
     PromptService &prompts = window.prompts();
     connect(menu.SaveConfiguration1(), &QAction::triggered, this,
-            [this, &prompts] { runGuarded(prompts, [this] { SaveConfiguration1Click(); }); });
+            [this, &prompts] { runGuarded(prompts, SaveConfiguration1Click()); });
     connect(menu.LoadConfiguration1(), &QAction::triggered, this,
-            [this, &prompts] { runGuarded(prompts, [this] { LoadConfiguration1Click(); }); });
+            [this, &prompts] { runGuarded(prompts, LoadConfiguration1Click()); });
     // Load writes a whole configuration as Program does, and the access
     // mode offers both together.
     menu.LoadConfiguration1()->setEnabled(menu.Program1()->isEnabled());
@@ -63,109 +65,137 @@ QString ConfigurationFiles::suggestedName(const QString &typeCode, const QString
     return parts.join(u'-') + u'.' + ConfigFile::Suffix;
 }
 
-QString ConfigurationFiles::chooseFile(FileDialog dialog, const QString &suggestion)
+ConfigurationFiles::~ConfigurationFiles() = default;
+
+QCoro::Task<QString> ConfigurationFiles::chooseFile(FileDialog dialog, QString suggestion)
 {
     if (m_chooser)
-        return m_chooser(dialog, suggestion);
-    if (dialog == FileDialog::Save)
-        return QFileDialog::getSaveFileName(&m_window, QStringLiteral("Save Configuration"),
-                                            QDir::home().filePath(suggestion), FileFilter);
-    return QFileDialog::getOpenFileName(&m_window, QStringLiteral("Load Configuration"), QDir::homePath(),
-                                        FileFilter);
+        co_return m_chooser(dialog, suggestion);
+    FileDialogs::Request request;
+    request.filters = FileFilter.split(QStringLiteral(";;"));
+    std::optional<QString> chosen;
+    if (dialog == FileDialog::Save) {
+        request.title = QStringLiteral("Save Configuration");
+        request.start = QDir::home().filePath(suggestion);
+        request.defaultSuffix = ConfigFile::Suffix;
+        chosen = co_await m_dialogs->askSaveFileName(request);
+    } else {
+        request.title = QStringLiteral("Load Configuration");
+        request.start = QDir::homePath();
+        chosen = co_await m_dialogs->askOpenFileName(request);
+    }
+    co_return chosen.value_or(QString());
 }
 
-bool ConfigurationFiles::readSensor()
+QCoro::Task<bool> ConfigurationFiles::readSensor(StopToken stop)
 {
     Session &session = m_window.session();
     BusyScope busy(session.busy);
-    session.flags.GraphRunning = false;
-    session.link.stopCheckTimer();
-    m_window.detection().detector().reread(false);
-    return !session.link.flags().CommsFailed;
+    session.check.stop();
+    co_return co_await m_window.detection().detection().InterrogateSensor(false, stop);
 }
 
-void ConfigurationFiles::showError(const QString &text)
+QCoro::Task<> ConfigurationFiles::showError(QString text, StopToken stop)
 {
-    m_window.prompts().messageNow(text, QStringLiteral("Error"));
+    co_await m_window.prompts().message(text, QStringLiteral("Error"), PromptService::Buttons::Ok, stop);
 }
 
-void ConfigurationFiles::SaveConfiguration1Click()
+QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
 {
     const SensorState &state = m_window.state();
-    const QString path = chooseFile(FileDialog::Save, suggestedName(state.Identity.TypeCode, state.Identity.SensorId));
+    const QString path =
+        co_await chooseFile(FileDialog::Save, suggestedName(state.Identity.TypeCode, state.Identity.SensorId));
     if (path.isEmpty())
-        return;
+        co_return;
+    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Save Configuration"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
     // What the sensor holds now: the Set buttons change it without reading it back.
-    if (!readSensor())
-        return;
+    if (!co_await readSensor(stop))
+        co_return;
+    std::optional<QString> failure;
     try {
         ConfigFile::fromSensor(state, QDateTime::currentDateTimeUtc()).save(path);
     } catch (const ConfigFileError &e) {
-        showError(QStringLiteral("The configuration was not saved: %1.").arg(e.message()));
+        failure = e.message();
     }
+    if (failure)
+        co_await showError(QStringLiteral("The configuration was not saved: %1.").arg(*failure), stop);
 }
 
-void ConfigurationFiles::LoadConfiguration1Click()
+QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
 {
     if (!m_window.isWriteMode())
-        return;
-    const QString path = chooseFile(FileDialog::Load, QString());
+        co_return;
+    const QString path = co_await chooseFile(FileDialog::Load, QString());
     if (path.isEmpty())
-        return;
+        co_return;
     const QString name = QFileInfo(path).fileName();
     ConfigFile file;
+    std::optional<QString> failure;
     try {
         file = ConfigFile::load(path);
     } catch (const ConfigFileError &e) {
-        showError(QStringLiteral("The configuration was not loaded: %1.").arg(e.message()));
-        return;
+        failure = e.message();
+    }
+    if (failure) {
+        co_await showError(QStringLiteral("The configuration was not loaded: %1.").arg(*failure), {});
+        co_return;
     }
 
+    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Load Configuration"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
     // The differences are those of the sensor as it is now.
-    if (!readSensor())
-        return;
+    if (!co_await readSensor(stop))
+        co_return;
     const SensorState &state = m_window.state();
     if (const auto problem = ConfigFields::problem(state.ConfigText)) {
-        showError(QStringLiteral("The sensor's configuration cannot be compared with a file: %1.").arg(*problem));
-        return;
+        co_await showError(
+            QStringLiteral("The sensor's configuration cannot be compared with a file: %1.").arg(*problem), stop);
+        co_return;
     }
     if (file.identity.TypeCode != state.Identity.TypeCode) {
-        showError(QStringLiteral("%1 holds the configuration of a %2, but the connected sensor is a %3. "
-                                 "Nothing was written.")
-                      .arg(name, typeText(file.identity), typeText(state.Identity)));
-        return;
+        co_await showError(QStringLiteral("%1 holds the configuration of a %2, but the connected sensor is a %3. "
+                                          "Nothing was written.")
+                               .arg(name, typeText(file.identity), typeText(state.Identity)),
+                           stop);
+        co_return;
     }
     const QList<ConfigTransfer::Difference> before =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
+    PromptService &prompts = m_window.prompts();
     if (before.isEmpty()) {
-        m_window.prompts().messageNow(QStringLiteral("The sensor already matches %1. Nothing was written.").arg(name),
-                                   QStringLiteral("Information"));
-        return;
+        co_await prompts.message(QStringLiteral("The sensor already matches %1. Nothing was written.").arg(name),
+                                 QStringLiteral("Information"), PromptService::Buttons::Ok, stop);
+        co_return;
     }
-    const PromptService::Answer answer = m_window.prompts().messageNow(
+    const PromptService::Answer answer = co_await prompts.message(
         QStringLiteral("Write these values of %1 into the sensor?\n\n%2")
             .arg(name, ConfigTransfer::lines(before).join(u'\n')),
-        QStringLiteral("Warning"), PromptService::Buttons::OkCancel);
+        QStringLiteral("Warning"), PromptService::Buttons::OkCancel, stop);
     if (answer != PromptService::Answer::Ok)
-        return;
+        co_return;
 
     {
         BusyScope busy(m_window.session().busy);
-        // Copies: a handler running inside the writes' delays may read the sensor.
-        const QString sensorText = state.ConfigText;
-        const QString storedText = file.configText;
-        ConfigTransfer(m_window.session(), m_writer).writeDifferences(sensorText, storedText);
+        co_await ConfigTransfer(m_window.session(), m_writer).writeDifferences(state.ConfigText, file.configText, stop);
     }
+    if (stop.cancelled())
+        co_return;
     // Every page shows what the sensor reports now, as after any write.
-    if (!readSensor())
-        return;
+    if (!co_await readSensor(stop))
+        co_return;
     const QList<ConfigTransfer::Difference> after =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
     if (after.isEmpty()) {
-        m_window.prompts().messageNow(QStringLiteral("The sensor now matches %1.").arg(name),
-                                   QStringLiteral("Information"));
-        return;
+        co_await prompts.message(QStringLiteral("The sensor now matches %1.").arg(name),
+                                 QStringLiteral("Information"), PromptService::Buttons::Ok, stop);
+        co_return;
     }
-    showError(QStringLiteral("The sensor does not match %1 after loading:\n\n%2")
-                  .arg(name, ConfigTransfer::lines(after).join(u'\n')));
+    co_await showError(QStringLiteral("The sensor does not match %1 after loading:\n\n%2")
+                           .arg(name, ConfigTransfer::lines(after).join(u'\n')),
+                       stop);
 }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "ConfigWriter.h"
+#include "StopToken.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class FileDialogs;
 
 class TFrmMain;
 
@@ -27,23 +32,26 @@ public:
         QStringLiteral("VerroLink configuration (*.vlcfg);;All files (*)");
 
     explicit ConfigurationFiles(TFrmMain &window);
+    ~ConfigurationFiles() override;
 
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
-    void SaveConfiguration1Click();
-    void LoadConfiguration1Click();
+    /// User actions on the link once a file is chosen.
+    QCoro::Task<> SaveConfiguration1Click();
+    QCoro::Task<> LoadConfiguration1Click();
 
     /// "AAB-123456.vlcfg": a file name for the sensor last identified.
     static QString suggestedName(const QString &typeCode, const QString &sensorId);
 
 private:
-    QString chooseFile(FileDialog dialog, const QString &suggestion);
+    QCoro::Task<QString> chooseFile(FileDialog dialog, QString suggestion);
     /// Detection with the identity query, as after any write; false when it
     /// failed (detection has told the user).
-    bool readSensor();
-    void showError(const QString &text);
+    QCoro::Task<bool> readSensor(StopToken stop);
+    QCoro::Task<> showError(QString text, StopToken stop);
 
     TFrmMain &m_window;
     ConfigWriter m_writer;
     FileChooser m_chooser;
+    std::unique_ptr<FileDialogs> m_dialogs;
 };

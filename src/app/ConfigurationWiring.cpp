@@ -16,6 +16,6 @@ ConfigurationControls *wireConfigurationControls(TFrmMain &window)
     const AutoSetupTwins twins{autoPage.topLimitRow(), autoPage.bottomLimitRow(), autoPage.dropoutRow(),
                                autoPage.MinSetPoint(), autoPage.MaxSetPoint(),    autoPage.SwitchClosed(),
                                autoPage.SwitchOpen(),  autoPage.GrpAutoSetup()};
-    return new ConfigurationControls(window.session(), window.detection().detector(), window.manualSetupPage(), twins,
+    return new ConfigurationControls(window.session(), window.detection().detection(), window.manualSetupPage(), twins,
                                      window.menu().optionItems(), &window);
 }

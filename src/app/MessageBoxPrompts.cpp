@@ -50,10 +50,12 @@ PromptService::Dismiss MessageBoxPrompts::openMessage(const Prompt &prompt, std:
     return dismissal(box);
 }
 
-void MessageBoxPrompts::openErrorReport(const Prompt &prompt)
+void MessageBoxPrompts::openErrorReport(const Prompt &prompt, std::function<void()> closed)
 {
     auto *box = new QMessageBox(QMessageBox::Critical, prompt.title, prompt.text, QMessageBox::Ok, m_parent);
     prepare(*box);
+    if (closed)
+        QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
     box->open();
 }
 

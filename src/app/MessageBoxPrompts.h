@@ -25,7 +25,7 @@ public:
 
 protected:
     Dismiss openMessage(const Prompt &prompt, std::function<void(Answer)> answered) override;
-    void openErrorReport(const Prompt &prompt) override;
+    void openErrorReport(const Prompt &prompt, std::function<void()> closed) override;
     Dismiss openChoice(const Prompt &prompt, std::function<void(std::optional<int>)> chosen) override;
 
 private:

@@ -5,22 +5,22 @@
 #include "PromptService.h"
 #include "SerialPort.h"
 
-std::optional<int> PortOpener::openWorkingPort(SerialPort &port, std::optional<int> storedPort,
-                                               PromptService &prompts)
+QCoro::Task<std::optional<int>> PortOpener::openWorkingPort(SerialPort &port, std::optional<int> storedPort,
+                                                            PromptService &prompts)
 {
     if (storedPort) {
         if (*storedPort == 0) {
-            if (const std::optional<int> chosen = chooseAndOpen(port, prompts))
-                return chosen;
+            if (const std::optional<int> chosen = co_await chooseAndOpen(port, prompts))
+                co_return chosen;
         } else if (tryOpen(port, *storedPort)) {
-            return *storedPort;
+            co_return *storedPort;
         }
     }
     for (int n = FirstProbedPort; n <= LastProbedPort; ++n) {
         if (port.isPortAvailable(n) && tryOpen(port, n))
-            return n;
+            co_return n;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 QList<int> PortOpener::availablePorts(const SerialPort &port)
@@ -33,21 +33,21 @@ QList<int> PortOpener::availablePorts(const SerialPort &port)
     return ports;
 }
 
-std::optional<int> PortOpener::chooseAndOpen(SerialPort &port, PromptService &prompts)
+QCoro::Task<std::optional<int>> PortOpener::chooseAndOpen(SerialPort &port, PromptService &prompts)
 {
     const QList<int> ports = availablePorts(port);
     QStringList names;
     for (const int n : ports)
         names << SerialPort::portName(n);
-    const std::optional<int> choice =
-        prompts.chooseNow(QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
-                       QStringLiteral("Select Port"), names);
+    const std::optional<int> choice = co_await prompts.choose(
+        QStringLiteral("The configured serial port is not valid.\nPlease choose another port."),
+        QStringLiteral("Select Port"), names);
     if (!choice)
-        return std::nullopt;
+        co_return std::nullopt;
     const int n = ports.at(*choice);
     if (!tryOpen(port, n))
-        return std::nullopt;
-    return n;
+        co_return std::nullopt;
+    co_return n;
 }
 
 bool PortOpener::tryOpen(SerialPort &port, int n)

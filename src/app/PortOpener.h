@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -23,8 +24,8 @@ public:
     /// A stored port 0 names no port: the user chooses one of the available
     /// ports ("Select Port"); a cancelled choice, or a chosen port that does
     /// not open, counts as a failed open and probing follows.
-    static std::optional<int> openWorkingPort(SerialPort &port, std::optional<int> storedPort,
-                                              PromptService &prompts);
+    static QCoro::Task<std::optional<int>> openWorkingPort(SerialPort &port, std::optional<int> storedPort,
+                                                           PromptService &prompts);
 
     /// The first status-bar panel: " COM3 8 None 1 19200", without "COMn " for port 0.
     static QString portSettingsText(int portNumber, int dataBits, const QString &parity, int stopBits,
@@ -35,5 +36,5 @@ public:
 
 private:
     static bool tryOpen(SerialPort &port, int n);
-    static std::optional<int> chooseAndOpen(SerialPort &port, PromptService &prompts);
+    static QCoro::Task<std::optional<int>> chooseAndOpen(SerialPort &port, PromptService &prompts);
 };

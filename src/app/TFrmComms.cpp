@@ -2,6 +2,10 @@
 #include "TFrmComms.h"
 
 #include "BusyIndicator.h"
+#include "ConnectionCheck.h"
+#include "LinkOwner.h"
+#include "SessionModel.h"
+#include "Waits.h"
 #include "DetectionServices.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
@@ -12,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -47,8 +52,7 @@ TFrmComms::TFrmComms(TFrmMain &window)
     layout->addWidget(m_setComms);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_setComms, &QPushButton::clicked, this,
-            [this] { runGuarded(m_window.prompts(), [this] { SetCommsClick(); }); });
+    connect(m_setComms, &QPushButton::clicked, this, [this] { runGuarded(m_window.prompts(), SetCommsClick()); });
 
     buildPortList();
 }
@@ -79,20 +83,27 @@ void TFrmComms::SetupClick()
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    exec();
+    open();
 }
 
-void TFrmComms::SetCommsClick()
+QCoro::Task<> TFrmComms::SetCommsClick()
 {
     SensorLink &link = m_window.link();
-    SessionFlags &flags = m_window.flags();
-
+    Session &session = m_window.session();
+    const QPointer<QPushButton> setComms = m_setComms;
     m_setComms->setEnabled(false);
-    const auto ready = qScopeGuard([this] { m_setComms->setEnabled(true); });
-    std::optional<BusyScope> busy(std::in_place, m_window.session().busy);
-    m_window.detection().view().enterReadOnlyMode();
-    flags.PortChanging = true;
-    link.stopCheckTimer();
+    const auto ready = qScopeGuard([setComms] {
+        if (setComms)
+            setComms->setEnabled(true);
+    });
+    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Port change"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
+    std::optional<BusyScope> busy(std::in_place, session.busy);
+    m_window.model().leaveWriteMode();
+    m_portChanging = true;
+    session.check.stop();
 
     const QList<QListWidgetItem *> selected = m_comport->selectedItems();
     if (selected.isEmpty()) {
@@ -102,33 +113,42 @@ void TFrmComms::SetCommsClick()
     } else {
         const int n = selected.constFirst()->text().mid(3).toInt();
         m_window.setKeptPortNumber(n);
+        std::optional<QString> failure;
         try {
             SerialPort &port = link.port();
             port.close();
-            link.delay(PortSettleMs);
+            if (!co_await paceFor(PortSettle, stop))
+                co_return;
             port.setPortNumber(n);
             m_window.ShowPortSettings();
-            link.delay(PortSettleMs);
+            if (!co_await paceFor(PortSettle, stop))
+                co_return;
             port.open();
         } catch (const LinkError &e) {
+            failure = e.message();
+        }
+        if (failure) {
             // Detection could only fail on a port that is not open; the
             // user learns why this one would not open and may pick another.
             busy.reset();
-            m_window.prompts().errorReport(e.message());
-            return;
+            m_window.prompts().errorReport(*failure);
+            co_return;
         }
     }
 
-    link.delay(PortSettleMs);
-    m_window.detection().detector().InterrogateSensor();
-    if (!link.flags().CommsFailed) {
-        flags.PortChanging = false;
+    if (!co_await paceFor(PortSettle, stop))
+        co_return;
+    const bool detected = co_await m_window.detection().detection().InterrogateSensor(false, stop);
+    if (stop.cancelled())
+        co_return;
+    if (detected) {
+        m_portChanging = false;
         // Detection restarts the watchdog; the Terminal page keeps it off
         // so that it never probes between typed commands.
-        if (flags.ActivePage == Page::Terminal)
-            link.stopCheckTimer();
+        if (m_window.model().isActive(Page::Terminal))
+            session.check.stop();
         else
-            link.startCheckTimer();
+            session.check.start();
         accept();
     }
     m_window.setActivePage(&m_window.graphPage());

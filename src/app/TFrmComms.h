@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoroTask>
 #include <QDialog>
+
+#include <chrono>
 
 class QListWidget;
 class QPushButton;
@@ -19,7 +22,7 @@ public:
     static constexpr int ListWidth = 121;
     static constexpr int ListHeight = 121;
     static constexpr int ButtonHeight = 33;
-    static constexpr int PortSettleMs = 100;
+    static constexpr std::chrono::milliseconds PortSettle{100};
 
     /// Builds the port list from the main window's port, which must be open.
     explicit TFrmComms(TFrmMain &window);
@@ -28,9 +31,14 @@ public:
     QPushButton *SetComms() const { return m_setComms; }
 
     /// Menu Comms, Setup: the kept port's entry selected, the dialog shown
-    /// modally.
+    /// modally; the window's event loop goes on meanwhile.
     void SetupClick();
-    void SetCommsClick();
+    /// Set: a user action on the link; the dialog closes once the sensor on
+    /// the chosen port has been detected.
+    QCoro::Task<> SetCommsClick();
+    /// From Set until a detection on the new port succeeds: closing then
+    /// does not keep the port.
+    bool isPortChanging() const { return m_portChanging; }
 
 private:
     void buildPortList();
@@ -39,4 +47,5 @@ private:
     TFrmMain &m_window;
     QListWidget *m_comport = nullptr;
     QPushButton *m_setComms = nullptr;
+    bool m_portChanging = false;
 };

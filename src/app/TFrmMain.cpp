@@ -3,7 +3,6 @@
 
 #include "AutoSetupHandlers.h"
 #include "AutoSetupPage.h"
-#include "CommandReplies.h"
 #include "CompactTabStyle.h"
 #include "ConfigurationControls.h"
 #include "ConfigurationFiles.h"
@@ -23,6 +22,7 @@
 #include "PageSwitcher.h"
 #include "PasswordHash.h"
 #include "PortOpener.h"
+#include "ProductionCalibration.h"
 #include "ProductionPage.h"
 #include "SerialPort.h"
 #include "TFrmAbout.h"
@@ -72,18 +72,17 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_detection = new DetectionServices(*this);
     // Before any page is shown, so the Manual Setup page's first show is seen.
     m_configuration = wireConfigurationControls(*this);
-    m_commandReplies = new CommandReplies(m_session, *m_terminalPage, *m_productionPage, m_terminalLog, this);
     m_terminalHandlers =
-        new TerminalHandlers(m_session, m_detection->detector(), *m_terminalPage, *m_productionPage, m_terminalLog,
+        new TerminalHandlers(m_session, m_detection->detection(), *m_terminalPage, m_terminalLog,
                              [this](const QString &text) { setStatusPanelText(1, text); }, this);
-    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, *m_manualSetupPage->UDRange(),
-                                      *m_manualSetupPage->UDShift(), *m_terminalPage->MMresponse(), this);
-    m_pageSwitcher = new PageSwitcher(m_session, m_detection->detector(), m_configuration->optionMenus(),
+    m_productionHandlers = new ProductionCalibration(m_session, *m_productionPage, this);
+    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, this);
+    m_pageSwitcher = new PageSwitcher(m_session, m_detection->detection(), m_configuration->optionMenus(),
                                       MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
                                                 *m_terminalPage, *m_productionPage},
-                                      *m_commandReplies, this);
+                                      this);
     m_autoSetupHandlers = new AutoSetupHandlers(m_session, *m_autoSetupPage, m_pageSwitcher->autoSetupPoller(),
-                                                m_configuration->writer(), m_detection->detector(), this);
+                                                m_configuration->writer(), this);
     m_configurationFiles = new ConfigurationFiles(*this);
     ApplyAccessMode(false);
 
@@ -107,7 +106,7 @@ TFrmMain::~TFrmMain()
     delete m_comms;
     delete m_pageSwitcher;
     delete m_terminalHandlers;
-    delete m_commandReplies;
+    delete m_productionHandlers;
     delete m_configuration;
     delete m_detection;
     delete takeCentralWidget();
@@ -330,9 +329,9 @@ QCoro::Task<> TFrmMain::FormClose()
         disconnect(ended);
     }
     // The log is complete on the disk already; closing it is tidiness.
-    m_flags.Logging = false;
     m_terminalLog.close();
-    if (!m_flags.PortChanging && m_link.hasPort()) {
+    // A port change whose detection failed is not kept.
+    if (!(m_comms && m_comms->isPortChanging()) && m_link.hasPort()) {
         try {
             settings().writePort(m_link.port().portNumber());
         } catch (...) {
@@ -405,13 +404,12 @@ void TFrmMain::endStartupBusy()
 void TFrmMain::onActivePageChanged(QWidget *page, bool byUser)
 {
     // The one place that knows which page is active; everything else asks
-    // the shared flags.
-    m_flags.ActivePage = pageId(page);
+    // the model.
     m_model.setActivePage(pageId(page));
     if (!byUser)
         return;
     emit pageChangedByUser();
-    runGuarded(m_prompts, [this] { m_pageSwitcher->PageControl1Change(); });
+    runGuarded(m_prompts, m_pageSwitcher->PageControl1Change());
 }
 
 bool TFrmMain::setActivePage(QWidget *page)

@@ -8,7 +8,6 @@
 #include "Page.h"
 #include "SensorLink.h"
 #include "Session.h"
-#include "SessionFlags.h"
 #include "SessionModel.h"
 #include "TerminalLog.h"
 #include "WaitCursor.h"
@@ -23,7 +22,6 @@
 
 class AutoSetupHandlers;
 class AutoSetupPage;
-class CommandReplies;
 class ConfigurationControls;
 class ConfigurationFiles;
 class DetectionServices;
@@ -35,6 +33,7 @@ class ManualSetupPage;
 class MarkerPictures;
 class PageControl;
 class PageSwitcher;
+class ProductionCalibration;
 class ProductionPage;
 class QLabel;
 class SerialPort;
@@ -106,15 +105,16 @@ public:
     DetectionServices &detection() const { return *m_detection; }
     ConfigurationControls &configuration() const { return *m_configuration; }
     PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
-    CommandReplies &commandReplies() const { return *m_commandReplies; }
     AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
     ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
     /// The Graph Display page's handlers and its run.
     GraphDisplay &graphDisplay() const { return *m_graphDisplay; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
-    /// The Terminal and Production pages' handlers.
+    /// The Terminal page's handlers.
     TerminalHandlers &terminalHandlers() const { return *m_terminalHandlers; }
+    /// The Production page's handlers.
+    ProductionCalibration &productionHandlers() const { return *m_productionHandlers; }
     /// The port setup dialog; built once a port is open, null before.
     TFrmComms *comms() const { return m_comms; }
 
@@ -124,7 +124,6 @@ public:
     SessionModel &model() { return m_model; }
     ConnectionCheck &check() { return m_check; }
     SensorState &state() { return m_model.state(); }
-    SessionFlags &flags() { return m_flags; }
     MessageBoxPrompts &prompts() { return m_prompts; }
 
     bool isAdvancedMode() const { return m_model.advancedMode(); }
@@ -158,12 +157,11 @@ private:
 
     SensorLink m_link;
     SessionModel m_model;
-    SessionFlags m_flags;
     MessageBoxPrompts m_prompts;
     WaitCursor m_busy;
     ConnectionCheck m_check;
     LinkOwner m_owner;
-    Session m_session{m_link, m_model.state(), m_flags, m_prompts, m_busy, m_owner, m_model, m_check};
+    Session m_session{m_link, m_model.state(), m_prompts, m_busy, m_owner, m_model, m_check};
     TerminalLog m_terminalLog;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
@@ -171,7 +169,7 @@ private:
     DetectionServices *m_detection = nullptr;
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
-    CommandReplies *m_commandReplies = nullptr;
+    ProductionCalibration *m_productionHandlers = nullptr;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "HandlerGuard.h"
 #include "ConsoleCommands.h"
 #include "QtSerialPortBackend.h"
 #include "SimOptions.h"
@@ -11,10 +12,12 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 #include <QTextStream>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -90,6 +93,29 @@ std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine, SimOptions 
     return port;
 }
 
+/// The main window's start-up on the port; without a working port the
+/// application ends once the user has read why.
+QCoro::Task<> startUp(TFrmMain &window, QPointer<TFrmSplash> &splash, std::unique_ptr<SerialPort> port)
+{
+    bool started = false;
+    std::optional<QString> failure;
+    try {
+        started = co_await window.FormCreate(std::move(port));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure)
+        co_await window.prompts().errorReportShown(*failure);
+    if (!started) {
+        delete splash.data();
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    window.show();
+    if (splash)
+        splash->raise();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,28 +141,18 @@ int main(int argc, char **argv)
     TFrmMain *mainWindow = nullptr;
     QPointer<TFrmSplash> splash = new TFrmSplash([&mainWindow] {
         if (mainWindow)
-            mainWindow->finishStartup();
+            runGuarded(mainWindow->prompts(), mainWindow->finishStartup());
     });
     splash->show();
-    QCoreApplication::processEvents();
 
     TFrmMain window;
     mainWindow = &window;
     // Until the first detection has run, messages must be seen over the splash.
     window.prompts().setKeepAbove(true);
     QObject::connect(&window, &TFrmMain::portOpened, splash.data(), &TFrmSplash::startTimer);
-    bool started = false;
-    try {
-        started = window.FormCreate(makePort(commandLine, simOptions));
-    } catch (const std::exception &e) {
-        window.prompts().errorReport(QString::fromUtf8(e.what()));
-    }
-    if (!started) {
-        delete splash.data();
-        return 1;
-    }
-    window.show();
-    if (splash)
-        splash->raise();
+    // Start-up runs once the loop does, so the splash is on screen first.
+    QTimer::singleShot(0, &window, [&window, &splash, port = makePort(commandLine, simOptions)]() mutable {
+        runGuarded(window.prompts(), startUp(window, splash, std::move(port)));
+    });
     return app.exec();
 }

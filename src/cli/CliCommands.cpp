@@ -102,7 +102,7 @@ QCoro::Task<int> CliCommands::runCommand()
         throw CliError(QStringLiteral("--simulate: unknown sensor type code '%1'").arg(m_options.simulateType));
     switch (m_options.command) {
     case CliOptions::Command::Ports:
-        co_return co_await ports();
+        co_return ports();
     case CliOptions::Command::Identify:
         co_return co_await identify();
     case CliOptions::Command::Read:
@@ -174,7 +174,7 @@ QCoro::Task<std::unique_ptr<CliSession>> CliCommands::openSensor()
     co_return session;
 }
 
-QCoro::Task<int> CliCommands::ports()
+int CliCommands::ports()
 {
     QList<CliReport::PortRow> rows;
     std::unique_ptr<SerialPort> probe;
@@ -204,7 +204,7 @@ QCoro::Task<int> CliCommands::ports()
         }
     }
     m_out << CliReport::portsText(rows);
-    co_return 0;
+    return 0;
 }
 
 QCoro::Task<int> CliCommands::identify()

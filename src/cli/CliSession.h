@@ -10,7 +10,6 @@
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
 #include "SessionModel.h"
 
 #include <QCoroTask>
@@ -58,12 +57,11 @@ private:
     QString m_portLabel;
     SensorLink m_link;
     SessionModel m_model;
-    SessionFlags m_flags;
     SilentPrompts m_prompts;
     NoBusyIndicator m_busy;
     ConnectionCheck m_check;
     LinkOwner m_owner;
-    Session m_session{m_link, m_model.state(), m_flags, m_prompts, m_busy, m_owner, m_model, m_check};
+    Session m_session{m_link, m_model.state(), m_prompts, m_busy, m_owner, m_model, m_check};
     Detection m_detection{m_session};
     ConfigWriter m_writer{m_session, m_detection};
 };

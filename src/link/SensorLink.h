@@ -22,41 +22,26 @@
 
 class SerialPort;
 
-struct TransactOptions {
-    bool flush = false;
-    TransactGuard guard = TransactGuard::None;
-    /// A page loop's own reason to stop waiting (GraphRunning cleared, HealthStop set).
-    std::function<bool()> extraStop;
-};
-
-/// Flags shared by the link and its users; plain booleans read and written on
-/// the user-interface thread only.
+/// What the link knows of its last exchange.
 struct LinkFlags {
-    std::array<bool, ReceiverCount> PacketArrived{};
-    bool TimeoutFired = false;
-    bool DelayElapsed = false;
+    /// The last exchange with the sensor failed: no reply within its
+    /// time-out, or a reply the reader refused. Detection clears it.
     bool CommsFailed = false;
-    bool WatchdogProbe = false;
 };
 
 /// The application's one channel to the sensor: the port, the five packet
-/// receivers, the timers Timeout, Dl1 and CheckTimer, and the waits.
+/// receivers and the exchanges.
 ///
-/// Waits (delay, awaitPacket, transact) block on the event queue and deliver
-/// timer, packet and user-interface events while they wait, so handlers and
-/// further waits nest inside them. Dl1 and Timeout are single shared timers:
-/// a nested delay ends every enclosing one, and transactions must not nest.
+/// Each exchange is awaited by the one who asked and ends in its reply, its
+/// time-out or a cancel, on a time-out of its own; one exchange is on the
+/// wire at a time. While an exchange waits, the application's one event
+/// loop runs as usual.
 class SensorLink : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int TimeoutMs = 2000;
-    static constexpr int CheckIntervalMs = 1000;
-
-    using StopCondition = std::function<bool()>;
     using Guard = TransactGuard;
-    using Options = TransactOptions;
 
     explicit SensorLink(QObject *parent = nullptr);
     ~SensorLink() override;
@@ -68,7 +53,6 @@ public:
 
     LinkFlags &flags() { return m_flags; }
     const LinkFlags &flags() const { return m_flags; }
-    bool &packetArrived(Receiver r) { return m_flags.PacketArrived[indexOf(r)]; }
 
     void enable(Receiver r);
     void disable(Receiver r);
@@ -81,20 +65,6 @@ public:
     /// The carriage return that ends every command; nothing when the output buffer is full.
     void sendTerminator();
 
-    /// Waits ms milliseconds on the shared timer Dl1, processing events.
-    void delay(int ms);
-    /// Lets events run for ms milliseconds on a timer of its own, leaving
-    /// Dl1 and every enclosing delay alone: a loop pass that sent nothing
-    /// gives way with it instead of spinning.
-    void idle(int ms);
-    /// Waits until the receiver delivered, Timeout fired or extraStop holds.
-    void awaitPacket(Receiver r, const StopCondition &extraStop = {});
-    /// One command transaction; the outcome is packetArrived(r) and CommsFailed.
-    /// A put that fails (port closed, no room) disables the receiver and throws.
-    void transact(Receiver r, QByteArrayView command, const Options &options = {});
-    /// True while a transaction waits for its reply. Timeout is one shared
-    /// timer, so nothing may start another transaction then.
-    bool transactionOpen() const { return m_openTransactions > 0; }
 
 
     // --- Exchanges: each awaited by the one who asked ------------------------
@@ -168,30 +138,20 @@ public:
     /// LinkError, the receiver disarmed. Waits for the wire first.
     QCoro::Task<ExchangeResult> exchange(ExchangeRequest request, StopToken stop = {});
 
-    QTimer &timeoutTimer() { return m_timeout; }
-    QTimer &delayTimer() { return m_dl1; }
-    QTimer &checkTimer() { return m_checkTimer; }
-    /// One watchdog check CheckIntervalMs after this call.
-    void startCheckTimer();
-    void stopCheckTimer();
 
     /// Feeds bytes to the receivers as if they had arrived on the port.
     void feed(QByteArrayView bytes);
 
 signals:
     /// A receiver delivered: text runs from its start match through the
-    /// carriage return. PacketArrived is set once the connected handlers return.
+    /// carriage return. For watching the traffic; the reply goes to the
+    /// exchange that asked.
     void packetReceived(Receiver receiver, const QByteArray &text);
-    /// CheckTimer expired: time for one watchdog check.
-    void checkTimerExpired();
     /// The port failed while open (device vanished).
     void portFailed(const QString &message);
 
 private:
-    void onTimeout();
-    void onDelayElapsed();
     bool guardAllowsSend(Guard guard) const;
-    void waitUntil(const std::function<bool()> &done);
 
     void deliver(Receiver r, const QByteArray &text);
     void handOverWire();
@@ -202,8 +162,4 @@ private:
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     PacketFramer m_framer;
     LinkFlags m_flags;
-    QTimer m_timeout;
-    QTimer m_dl1;
-    QTimer m_checkTimer;
-    int m_openTransactions = 0;
 };

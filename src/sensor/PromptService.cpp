@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PromptService.h"
 
-#include "BlockingWait.h"
 #include "Wakeup.h"
 
 #include <QCoreApplication>
@@ -37,11 +36,6 @@ QCoro::Task<PromptService::Answer> PromptService::message(QString text, QString 
     co_return answer;
 }
 
-PromptService::Answer PromptService::messageNow(const QString &text, const QString &title, Buttons buttons)
-{
-    return waitBlocking(message(text, title, buttons));
-}
-
 void PromptService::errorReport(const QString &text)
 {
     const Prompt prompt{text, errorReportTitle(), Buttons::Ok, {}};
@@ -50,7 +44,20 @@ void PromptService::errorReport(const QString &text)
         m_responder(prompt);
         return;
     }
-    openErrorReport(prompt);
+    openErrorReport(prompt, {});
+}
+
+QCoro::Task<> PromptService::errorReportShown(QString text)
+{
+    const Prompt prompt{text, errorReportTitle(), Buttons::Ok, {}};
+    m_history.append(prompt);
+    if (m_responder) {
+        m_responder(prompt);
+        co_return;
+    }
+    Wakeup wake;
+    openErrorReport(prompt, [&wake] { wake.wakeLater(Answered); });
+    co_await wake;
 }
 
 QCoro::Task<std::optional<int>> PromptService::choose(QString text, QString title, QStringList choices,
@@ -81,11 +88,6 @@ QCoro::Task<std::optional<int>> PromptService::choose(QString text, QString titl
     if (choice && (*choice < 0 || *choice >= choices.size()))
         co_return std::nullopt;
     co_return choice;
-}
-
-std::optional<int> PromptService::chooseNow(const QString &text, const QString &title, const QStringList &choices)
-{
-    return waitBlocking(choose(text, title, choices));
 }
 
 QString PromptService::errorReportTitle() const

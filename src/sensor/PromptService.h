@@ -50,17 +50,16 @@ public:
 
     /// A modal message box titled title with an OK button (or OK and Cancel).
     QCoro::Task<Answer> message(QString text, QString title, Buttons buttons = Buttons::Ok, StopToken stop = {});
-    /// The same, waited for from code that does not await yet.
-    Answer messageNow(const QString &text, const QString &title, Buttons buttons = Buttons::Ok);
     /// An error that escaped a handler, shown as the platform's error report.
     /// The handler has ended by then; nothing waits for the report.
     void errorReport(const QString &text);
+    /// The same, awaited until the user has closed it (the application
+    /// ends after it).
+    QCoro::Task<> errorReportShown(QString text);
     /// A modal list to pick one entry from, with OK and Cancel; the index of
     /// the entry, nothing when cancelled. Without a choice responder, an OK
     /// from the message responder picks the first entry.
     QCoro::Task<std::optional<int>> choose(QString text, QString title, QStringList choices, StopToken stop = {});
-    /// The same, waited for from code that does not await yet.
-    std::optional<int> chooseNow(const QString &text, const QString &title, const QStringList &choices);
 
     /// Every prompt shown so far, oldest first.
     const QList<Prompt> &history() const { return m_history; }
@@ -69,8 +68,9 @@ public:
 protected:
     /// Shows a message for real; answered is called once with the answer.
     virtual Dismiss openMessage(const Prompt &prompt, std::function<void(Answer)> answered) = 0;
-    /// Shows the platform's error report for real.
-    virtual void openErrorReport(const Prompt &prompt) = 0;
+    /// Shows the platform's error report for real; closed is called once it
+    /// has been closed, when given.
+    virtual void openErrorReport(const Prompt &prompt, std::function<void()> closed) = 0;
     /// Shows a choice for real; chosen is called once.
     virtual Dismiss openChoice(const Prompt &prompt, std::function<void(std::optional<int>)> chosen) = 0;
     /// The title of an error report: the application's name.
@@ -92,7 +92,11 @@ protected:
         answered(Answer::Ok);
         return {};
     }
-    void openErrorReport(const Prompt &) override {}
+    void openErrorReport(const Prompt &, std::function<void()> closed) override
+    {
+        if (closed)
+            closed();
+    }
     Dismiss openChoice(const Prompt &, std::function<void(std::optional<int>)> chosen) override
     {
         chosen(std::nullopt);

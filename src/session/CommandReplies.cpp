@@ -48,5 +48,7 @@ QString CommandReplies::debugReply(const QString &packet)
 
 void CommandReplies::terminalReply(const QString &packet)
 {
-    m_model.appendTerminalReply(echo(packet));
+    const QString reply = echo(packet);
+    m_model.appendTerminalReply(reply);
+    m_model.logLine(reply);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Detection.h"
 
-#include "BlockingWait.h"
 #include "BusyIndicator.h"
 #include "ConfigReadout.h"
 #include "ConfigReply.h"
@@ -142,9 +141,4 @@ QCoro::Task<> Detection::startupDetection()
         co_return;
     if (co_await InterrogateSensor(false, activity->stopToken()))
         takeRestorePoint();
-}
-
-void Detection::reread(bool skipIdentify)
-{
-    waitBlocking(InterrogateSensor(skipIdentify));
 }

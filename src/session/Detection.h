@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SensorReader.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -15,7 +14,7 @@ struct Session;
 /// Detection and configuration read-out: asks the sensor who it is ("V")
 /// and how it is configured ("C"), keeps the answers in the model and tells
 /// the windows through it. Each step is awaited; the caller holds the link.
-class Detection : public QObject, public SensorReader
+class Detection : public QObject
 {
     Q_OBJECT
 
@@ -40,9 +39,6 @@ public:
     /// A successful detection's configuration becomes the restore point and
     /// the connection check is scheduled.
     void takeRestorePoint();
-
-    /// For callers that do not await yet: the read-out, waited for.
-    void reread(bool skipIdentify) override;
 
     /// The identity reply as delivered; false for the error reply.
     bool IDPktStringPacket(const QString &text);

@@ -8,7 +8,6 @@ class PromptService;
 class SensorLink;
 class SessionModel;
 struct SensorState;
-struct SessionFlags;
 
 /// The small shared objects that the main window owns and hands to every
 /// page and activity: the link and its owner, the model, the connection
@@ -16,7 +15,6 @@ struct SessionFlags;
 struct Session {
     SensorLink &link;
     SensorState &state;
-    SessionFlags &flags;
     PromptService &prompts;
     BusyIndicator &busy;
     LinkOwner &owner;

@@ -96,3 +96,8 @@ void SessionModel::clearProductionReport()
 {
     emit productionReportCleared();
 }
+
+void SessionModel::logLine(const QString &text)
+{
+    emit lineLogged(text);
+}

@@ -94,6 +94,9 @@ public:
     /// report box.
     void appendTerminalReply(const QString &reply);
     void clearProductionReport();
+    /// A text for the terminal's log: whoever keeps the log writes it while
+    /// logging is on.
+    void logLine(const QString &text);
 
 signals:
     void identityChanged(const ControlEffects &effects);
@@ -111,6 +114,7 @@ signals:
     void historyCleared();
     void terminalReplyAppended(const QString &reply);
     void productionReportCleared();
+    void lineLogged(const QString &text);
 
 private:
     SensorState m_state;

@@ -2,21 +2,23 @@
 #include "TerminalCommands.h"
 
 #include "CommandProtocol.h"
+#include "CommandReplies.h"
+#include "ConnectionCheck.h"
 #include "ControlsDisabled.h"
+#include "Detection.h"
 #include "HandlerGuard.h"
-#include "ProductionPage.h"
+#include "LinkOwner.h"
 #include "PromptService.h"
 #include "SensorLink.h"
-#include "SensorReader.h"
-#include "SensorState.h"
+#include "SensorPoll.h"
 #include "Session.h"
-#include "SessionFlags.h"
-#include "TerminalLog.h"
+#include "SessionModel.h"
 #include "TerminalPage.h"
+#include "Waits.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -31,24 +33,20 @@ bool isEnter(int key)
 
 } // namespace
 
-TerminalCommands::TerminalCommands(Session &session, SensorReader &reader, TerminalPage &terminal,
-                                   ProductionPage &production, TerminalLog &log, QObject *parent)
+TerminalCommands::TerminalCommands(Session &session, Detection &detection, TerminalPage &terminal, QObject *parent)
     : QObject(parent)
     , m_session(session)
-    , m_reader(reader)
+    , m_detection(detection)
     , m_terminal(terminal)
-    , m_production(production)
-    , m_log(log)
 {
     // Keys reach the handler before the entry sees them; Tab and the Alt
     // mnemonics are left to the window.
     m_terminal.EDCentry()->installEventFilter(this);
 
-    const auto guarded = [this](void (TerminalCommands::*handler)()) {
-        return [this, handler] { runGuarded(m_session.prompts, [this, handler] { (this->*handler)(); }); };
+    const auto guarded = [this](QCoro::Task<> (TerminalCommands::*handler)()) {
+        return [this, handler] { runGuarded(m_session.prompts, (this->*handler)()); };
     };
     connect(m_terminal.BtnPollSensor(), &QPushButton::clicked, this, guarded(&TerminalCommands::BtnPollSensorClick));
-    connect(m_production.BtnTestCal(), &QPushButton::clicked, this, guarded(&TerminalCommands::BtnPollSensorClick));
     connect(m_terminal.BtnSwitchDebug(), &QPushButton::clicked, this,
             guarded(&TerminalCommands::BtnSwitchDebugClick));
     connect(m_terminal.BtnPollDebug(), &QPushButton::clicked, this, guarded(&TerminalCommands::BtnPollDebugClick));
@@ -67,151 +65,182 @@ bool TerminalCommands::eventFilter(QObject *watched, QEvent *event)
 
 void TerminalCommands::EDCentryKeyDown(int key)
 {
-    m_session.flags.GraphRunning = false;
-    if (!isEnter(key))
-        return;
-
-    QLineEdit *entry = m_terminal.EDCentry();
-    entry->setEnabled(false);
-    // Ready for the next command however this one ends. Read-only mode
-    // entered meanwhile (a lost sensor) keeps the entry disabled.
-    const auto ready = qScopeGuard([this, entry] {
-        entry->clear();
-        entry->setEnabled(m_terminal.isEntryAllowed());
-        entry->setFocus();
-    });
-    sendTyped(entry->text());
+    m_session.owner.requestStop({ActivityKind::GraphRun});
+    if (isEnter(key))
+        runGuarded(m_session.prompts, sendEntry());
 }
 
-void TerminalCommands::sendTyped(const QString &text)
+QCoro::Task<> TerminalCommands::sendEntry()
 {
-    SensorLink &link = m_session.link;
-    m_session.flags.CommandText = text;
+    QLineEdit *entry = m_terminal.EDCentry();
+    const QString text = entry->text();
+    m_terminal.setCommandRunning(true);
+    // Ready for the next command however this one ends. Read-only mode
+    // entered meanwhile (a lost sensor) keeps the entry disabled.
+    const auto ready = qScopeGuard([terminal = QPointer<TerminalPage>(&m_terminal)] {
+        if (!terminal)
+            return;
+        terminal->EDCentry()->clear();
+        terminal->setCommandRunning(false);
+        terminal->EDCentry()->setFocus();
+    });
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Terminal command"));
+    if (!co_await action.acquire())
+        co_return;
+    co_await sendTyped(text, action.stop());
+}
+
+QCoro::Task<> TerminalCommands::sendTyped(QString text, StopToken stop)
+{
+    SessionModel &model = m_session.model;
+    model.setCommandText(text);
 
     if (text.size() == 1) {
         writeLog(text);
-        // The reply handler echoes the command, then shows and logs the reply.
-        link.transact(Receiver::CmdResponsePkt, text.toLatin1());
-        reportIfNoReply();
-        return;
+        ExchangeRequest request;
+        request.command = text.toLatin1();
+        request.receiver = Receiver::CmdResponsePkt;
+        const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
+        if (reply.cancelled())
+            co_return;
+        // The reply reading echoes the command, then shows and logs the reply.
+        if (reply.arrived())
+            CommandReplies(model).terminalReply(reply.text());
+        else
+            reportNoReply();
+        co_return;
     }
     if (!CommandProtocol::isTerminalCommandSendable(text)) {
-        m_session.prompts.messageNow(InvalidFormatMessage, QStringLiteral("Error"));
-        return;
+        co_await m_session.prompts.message(InvalidFormatMessage, QStringLiteral("Error"), PromptService::Buttons::Ok,
+                                           stop);
+        co_return;
     }
     writeLog(text);
-    sendWrite(text);
+    co_await sendWrite(text, stop);
 }
 
-void TerminalCommands::sendWrite(const QString &text)
+QCoro::Task<> TerminalCommands::sendWrite(QString text, StopToken stop)
 {
     SensorLink &link = m_session.link;
-    // No receiver is enabled: whatever the sensor answers is dropped.
+    SessionModel &model = m_session.model;
+    // No receiver is armed: whatever the sensor answers is dropped.
     link.send(text.toLatin1());
     link.sendTerminator();
-    link.delay(WriteSettleMs);
+    if (!co_await paceFor(WriteSettle, stop))
+        co_return;
 
     if (text.startsWith(SensorNamePrefix)) {
-        m_session.state.Identity.SensorId = text.mid(SensorNamePrefix.size());
+        model.state().Identity.SensorId = text.mid(SensorNamePrefix.size());
         appendHistory(text);
-        return;
+        co_return;
     }
 
-    m_reader.reread(true);
+    const bool read = co_await m_detection.InterrogateSensor(true, stop);
+    if (stop.cancelled())
+        co_return;
+    // The terminal keeps the connection check off: it never probes between
+    // typed commands.
+    m_session.check.stop();
     appendHistory(text);
-    LinkFlags &linkFlags = link.flags();
-    if (linkFlags.CommsFailed) {
+    if (!read) {
         appendHistory(TimeoutMessage);
         writeLog(TimeoutMessage);
         // Reported here; the next command starts afresh.
-        linkFlags.CommsFailed = false;
+        link.flags().CommsFailed = false;
     } else {
-        appendHistory(m_session.state.ConfigText);
-        writeLog(m_session.state.ConfigText);
+        appendHistory(model.state().ConfigText);
+        writeLog(model.state().ConfigText);
     }
 }
 
-void TerminalCommands::BtnPollSensorClick()
+QCoro::Task<> TerminalCommands::BtnPollSensorClick()
 {
-    m_session.flags.CommandText = QStringLiteral("0");
-    m_session.flags.GraphRunning = false;
-    // The Production page's "Test" runs this too; neither starts a second poll.
-    const ControlsDisabled own{m_terminal.BtnPollSensor(), m_production.BtnTestCal()};
-
-    m_production.REcalData()->clear();
-    m_session.link.transact(Receiver::CmdResponsePkt, {});
-    reportIfNoReply();
+    const ControlsDisabled own{m_terminal.BtnPollSensor()};
+    co_await SensorPoll(m_session).run();
 }
 
-void TerminalCommands::BtnSwitchDebugClick()
+QCoro::Task<> TerminalCommands::BtnSwitchDebugClick()
 {
-    SensorLink &link = m_session.link;
-    m_session.flags.CommandText = QStringLiteral("0");
-    m_session.flags.GraphRunning = false;
     const ControlsDisabled own{m_terminal.BtnSwitchDebug()};
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Poll Switch"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
+    m_session.model.setCommandText(QStringLiteral("0"));
 
-    {
-        bool &switchPoll = m_session.flags.SwitchPollMode;
-        switchPoll = true;
-        const auto done = qScopeGuard([&switchPoll] { switchPoll = false; });
-        link.transact(Receiver::CmdResponsePkt, "P");
-    }
-    reportIfNoReply();
-    link.delay(SwitchPollSettleMs);
+    ExchangeRequest request;
+    request.command = "P";
+    request.receiver = Receiver::CmdResponsePkt;
+    const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
+    if (reply.cancelled())
+        co_return;
+    if (reply.arrived())
+        CommandReplies(m_session.model).switchReading(reply.text());
+    else
+        reportNoReply();
+    co_await paceFor(SwitchPollSettle, stop);
 }
 
-void TerminalCommands::BtnPollDebugClick()
+QCoro::Task<bool> TerminalCommands::debugExchange(QByteArray command, QString &collected, StopToken stop)
 {
-    SensorLink &link = m_session.link;
-    SessionFlags &flags = m_session.flags;
-    flags.CommandText = QStringLiteral("0");
-    flags.DebugText.clear();
-    flags.GraphRunning = false;
-    // While the button is disabled the reply handler collects every reply
-    // into DebugText instead of showing it.
-    const ControlsDisabled own{m_terminal.BtnPollDebug()};
-
-    m_production.REcalData()->clear();
-    link.transact(Receiver::CmdResponsePkt, "D");
-    reportIfNoReply();
-
-    m_production.REcalData()->clear();
-    link.transact(Receiver::CmdResponsePkt, {});
-    reportIfNoReply();
-
-    {
-        flags.SwitchPollMode = true;
-        const auto done = qScopeGuard([&flags] { flags.SwitchPollMode = false; });
-        link.transact(Receiver::CmdResponsePkt, "P");
-    }
-    reportIfNoReply();
-
-    appendHistory(flags.DebugText);
+    ExchangeRequest request;
+    request.command = command;
+    request.receiver = Receiver::CmdResponsePkt;
+    const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
+    if (reply.cancelled())
+        co_return false;
+    if (reply.arrived())
+        collected += CommandReplies(m_session.model).debugReply(reply.text()) + QLatin1Char(',');
+    else
+        reportNoReply();
+    co_return true;
 }
 
-void TerminalCommands::BtnClrHistClick()
+QCoro::Task<> TerminalCommands::BtnPollDebugClick()
+{
+    const ControlsDisabled own{m_terminal.BtnPollDebug()};
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Debug poll"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
+    SessionModel &model = m_session.model;
+    model.setCommandText(QStringLiteral("0"));
+
+    // The three replies are collected into one history line: the reading,
+    // the bare carriage return's and the switch's, each as received.
+    QString collected;
+    model.clearProductionReport();
+    if (!co_await debugExchange("D", collected, stop))
+        co_return;
+    model.clearProductionReport();
+    if (!co_await debugExchange({}, collected, stop))
+        co_return;
+    if (!co_await debugExchange("P", collected, stop))
+        co_return;
+    appendHistory(collected);
+}
+
+QCoro::Task<> TerminalCommands::BtnClrHistClick()
 {
     const ControlsDisabled own{m_terminal.BtnClrHist()};
-    if (m_session.prompts.messageNow(ConfirmClearMessage, QStringLiteral("Warning"), PromptService::Buttons::OkCancel)
+    if (co_await m_session.prompts.message(ConfirmClearMessage, QStringLiteral("Warning"),
+                                           PromptService::Buttons::OkCancel)
         == PromptService::Answer::Ok)
-        m_terminal.MMresponse()->clear();
+        m_session.model.clearHistory();
 }
 
 void TerminalCommands::appendHistory(const QString &line)
 {
-    m_terminal.MMresponse()->appendPlainText(line);
+    m_session.model.appendHistory(line);
 }
 
 void TerminalCommands::writeLog(const QString &text)
 {
-    if (m_session.flags.Logging)
-        m_log.write(text);
+    m_session.model.logLine(text);
 }
 
-void TerminalCommands::reportIfNoReply()
+void TerminalCommands::reportNoReply()
 {
-    if (m_session.link.packetArrived(Receiver::CmdResponsePkt))
-        return;
     appendHistory(TimeoutMessage);
     writeLog(TimeoutMessage);
 }

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StopToken.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
-class ProductionPage;
-class SensorReader;
-class TerminalLog;
+#include <chrono>
+
+class Detection;
 class TerminalPage;
 struct Session;
 
 /// The Terminal page's commands and polls: a command typed into EDCentry
-/// and sent with Enter, the sensor poll (also the Production page's
-/// "Test"), the switch poll, the debug poll and the clearing of the
-/// history. The replies reach the history through the command-response
-/// handler; these handlers add the time-out lines, the re-read
-/// configuration and the debug line, and log what they add.
+/// and sent with Enter, the sensor poll, the switch poll, the debug poll and
+/// the clearing of the history. Each that talks to the sensor is a user
+/// action on the link: one at a time, in the order asked. The replies reach
+/// the history through the session's reply reading; these handlers add the
+/// time-out lines, the re-read configuration and the debug line, and log
+/// what they add.
 class TerminalCommands : public QObject
 {
     Q_OBJECT
@@ -24,36 +28,36 @@ public:
     static inline const QString TimeoutMessage = QStringLiteral("Could not process command! (timeout)");
     static inline const QString InvalidFormatMessage = QStringLiteral("Invalid command format.");
     static inline const QString ConfirmClearMessage = QStringLiteral("Confirm clear");
-    static constexpr int WriteSettleMs = 100;
-    static constexpr int SwitchPollSettleMs = 100;
+    static constexpr std::chrono::milliseconds WriteSettle{100};
+    static constexpr std::chrono::milliseconds SwitchPollSettle{100};
 
-    TerminalCommands(Session &session, SensorReader &reader, TerminalPage &terminal, ProductionPage &production,
-                     TerminalLog &log, QObject *parent = nullptr);
+    TerminalCommands(Session &session, Detection &detection, TerminalPage &terminal, QObject *parent = nullptr);
 
     /// EDCentry's key event, given a Qt key code: every key ends a running
-    /// graph loop; Enter (either key) sends the entry's text.
+    /// graph run; Enter (either key) sends the entry's text.
     void EDCentryKeyDown(int key);
-    void BtnPollSensorClick();
-    void BtnSwitchDebugClick();
-    void BtnPollDebugClick();
-    void BtnClrHistClick();
+    /// The entry's text sent, the entry ready for the next one afterwards.
+    QCoro::Task<> sendEntry();
+    QCoro::Task<> BtnPollSensorClick();
+    QCoro::Task<> BtnSwitchDebugClick();
+    QCoro::Task<> BtnPollDebugClick();
+    QCoro::Task<> BtnClrHistClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sendTyped(const QString &text);
+    QCoro::Task<> sendTyped(QString text, StopToken stop);
     /// An eight-character or "Piggy" command: sent without a reply, then the
     /// configuration is read again unless it named the sensor.
-    void sendWrite(const QString &text);
+    QCoro::Task<> sendWrite(QString text, StopToken stop);
+    /// One exchange of a debug poll; its reply collected, or the time-out line.
+    QCoro::Task<bool> debugExchange(QByteArray command, QString &collected, StopToken stop);
     void appendHistory(const QString &line);
     void writeLog(const QString &text);
-    /// The time-out line when receiver-less waits ended without a reply.
-    void reportIfNoReply();
+    void reportNoReply();
 
     Session &m_session;
-    SensorReader &m_reader;
+    Detection &m_detection;
     TerminalPage &m_terminal;
-    ProductionPage &m_production;
-    TerminalLog &m_log;
 };

@@ -7,7 +7,7 @@
 #include "PromptService.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
 #include "TerminalLog.h"
 #include "TerminalPage.h"
 
@@ -32,9 +32,14 @@ TerminalFiles::TerminalFiles(Session &session, TerminalPage &terminal, TerminalL
     , m_exportDirectory(defaultExportDirectory())
 {
     connect(m_terminal.BtnLog(), &QPushButton::clicked, this,
-            [this] { runGuarded(m_session.prompts, [this] { BtnLogClick(); }); });
+            [this] { runGuarded(m_session.prompts, BtnLogClick()); });
     connect(m_terminal.BtnExcel(), &QPushButton::clicked, this,
-            [this] { runGuarded(m_session.prompts, [this] { BtnExcelClick(); }); });
+            [this] { runGuarded(m_session.prompts, BtnExcelClick()); });
+    // Every text the terminal logs arrives here; it is written while logging.
+    connect(&m_session.model, &SessionModel::lineLogged, this, [this](const QString &text) {
+        if (m_logging)
+            m_log.write(text);
+    });
 }
 
 TerminalFiles::~TerminalFiles() = default;
@@ -43,7 +48,8 @@ FileDialogs::SaveRequest TerminalFiles::logFileRequest()
 {
     return {QStringLiteral("Save log file as..."),
             {QStringLiteral("Text file (*.txt)"), QStringLiteral("Log file (*.log)")},
-            QStringLiteral("txt")};
+            QStringLiteral("txt"),
+            {}};
 }
 
 QString TerminalFiles::defaultExportDirectory()
@@ -66,44 +72,45 @@ QString TerminalFiles::exportPath() const
     return QDir(m_exportDirectory).filePath(HistoryExport::FileName);
 }
 
-void TerminalFiles::BtnLogClick()
+QCoro::Task<> TerminalFiles::BtnLogClick()
 {
-    if (m_session.flags.Logging || m_terminal.BtnLog()->text() == StopLogCaption) {
+    if (m_logging || m_terminal.BtnLog()->text() == StopLogCaption) {
         stopLogging();
-        return;
+        co_return;
     }
 
-    const std::optional<QString> chosen = m_dialogs->askSaveFileName(logFileRequest());
+    const std::optional<QString> chosen = co_await m_dialogs->askSaveFileName(logFileRequest());
     if (!chosen)
-        return;
+        co_return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     if (!m_log.open(*chosen, date)) {
         // Either button only closes the box.
-        m_session.prompts.messageNow(FileErrorMessage, QStringLiteral("File Error"), PromptService::Buttons::OkCancel);
-        return;
+        co_await m_session.prompts.message(FileErrorMessage, QStringLiteral("File Error"),
+                                           PromptService::Buttons::OkCancel);
+        co_return;
     }
     m_statusText(QStringLiteral("Logging to ") + QDir::toNativeSeparators(QFileInfo(*chosen).absoluteFilePath()));
     m_terminal.BtnLog()->setText(StopLogCaption);
-    m_session.flags.Logging = true;
+    m_logging = true;
 }
 
 void TerminalFiles::stopLogging()
 {
     m_terminal.BtnLog()->setText(LogCaption);
     m_statusText(LogClosedText);
-    m_session.flags.Logging = false;
+    m_logging = false;
     m_log.close();
 }
 
-void TerminalFiles::BtnExcelClick()
+QCoro::Task<> TerminalFiles::BtnExcelClick()
 {
     const QString path = exportPath();
     if (!writeExport(path)) {
-        m_session.prompts.messageNow(ExportErrorMessage, QStringLiteral("Error"));
-        return;
+        co_await m_session.prompts.message(ExportErrorMessage, QStringLiteral("Error"));
+        co_return;
     }
     if (const std::optional<QString> failure = m_opener->open(path))
-        m_session.prompts.messageNow(QStringLiteral("Exception ") + *failure, QStringLiteral("VerroLink"));
+        co_await m_session.prompts.message(QStringLiteral("Exception ") + *failure, QStringLiteral("VerroLink"));
 }
 
 bool TerminalFiles::writeExport(const QString &path) const

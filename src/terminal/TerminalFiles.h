@@ -3,6 +3,7 @@
 
 #include "FileDialogs.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -36,8 +37,9 @@ public:
                   QObject *parent = nullptr);
     ~TerminalFiles() override;
 
-    void BtnLogClick();
-    void BtnExcelClick();
+    QCoro::Task<> BtnLogClick();
+    QCoro::Task<> BtnExcelClick();
+    bool isLogging() const { return m_logging; }
 
     /// The save dialog of the log file.
     static FileDialogs::SaveRequest logFileRequest();
@@ -63,4 +65,5 @@ private:
     std::unique_ptr<FileDialogs> m_dialogs;
     std::unique_ptr<FileOpener> m_opener;
     QString m_exportDirectory;
+    bool m_logging = false;
 };

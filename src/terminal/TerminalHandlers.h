@@ -5,31 +5,26 @@
 
 #include <QObject>
 
-class ProductionCalibration;
-class ProductionPage;
-class SensorReader;
+class Detection;
 class TerminalCommands;
 class TerminalLog;
 class TerminalPage;
 struct Session;
 
-/// The handlers of the Terminal and Production pages, built and connected
-/// together: commands and polls, the log file and the export, and the
-/// production calibration.
+/// The handlers of the Terminal page, built and connected together: the
+/// commands and polls, and the log file and the export.
 class TerminalHandlers : public QObject
 {
     Q_OBJECT
 
 public:
-    TerminalHandlers(Session &session, SensorReader &reader, TerminalPage &terminal, ProductionPage &production,
-                     TerminalLog &log, TerminalFiles::StatusText statusText, QObject *parent = nullptr);
+    TerminalHandlers(Session &session, Detection &detection, TerminalPage &terminal, TerminalLog &log,
+                     TerminalFiles::StatusText statusText, QObject *parent = nullptr);
 
     TerminalCommands &commands() const { return *m_commands; }
     TerminalFiles &files() const { return *m_files; }
-    ProductionCalibration &calibration() const { return *m_calibration; }
 
 private:
     TerminalCommands *m_commands = nullptr;
     TerminalFiles *m_files = nullptr;
-    ProductionCalibration *m_calibration = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "FormBuilder.h"
 #include "Session.h"
+#include "SessionModel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,12 +75,23 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     // Write mode enables the entry; the advanced mode shows the debug poll.
     m_edcEntry->setEnabled(false);
     m_btnPollDebug->hide();
+
+    // The history shows what the session says, and only that.
+    connect(&m_session.model, &SessionModel::historyAppended, m_mmResponse, &QPlainTextEdit::appendPlainText);
+    connect(&m_session.model, &SessionModel::terminalReplyAppended, m_mmResponse, &QPlainTextEdit::appendPlainText);
+    connect(&m_session.model, &SessionModel::historyCleared, m_mmResponse, &QPlainTextEdit::clear);
 }
 
 void TerminalPage::applyAccessMode(bool write)
 {
     m_entryAllowed = write;
-    m_edcEntry->setEnabled(write);
+    m_edcEntry->setEnabled(write && !m_commandRunning);
+}
+
+void TerminalPage::setCommandRunning(bool running)
+{
+    m_commandRunning = running;
+    m_edcEntry->setEnabled(m_entryAllowed && !running);
 }
 
 void TerminalPage::setAdvancedMode(bool advanced)

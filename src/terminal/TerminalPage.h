@@ -24,6 +24,9 @@ public:
     /// Whether the access mode lets commands be typed (the entry may be
     /// disabled for a while by a command in flight).
     bool isEntryAllowed() const { return m_entryAllowed; }
+    /// A typed command is on its way: the entry takes no second one, whatever
+    /// the access mode does meanwhile.
+    void setCommandRunning(bool running);
     /// The advanced mode shows the debug poll.
     void setAdvancedMode(bool advanced);
 
@@ -50,4 +53,5 @@ private:
     QPushButton *m_btnLog = nullptr;
     QPushButton *m_btnExcel = nullptr;
     bool m_entryAllowed = false;
+    bool m_commandRunning = false;
 };

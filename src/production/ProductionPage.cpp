@@ -3,6 +3,7 @@
 
 #include "FormBuilder.h"
 #include "Session.h"
+#include "SessionModel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,4 +42,8 @@ ProductionPage::ProductionPage(Session &session, QWidget *parent)
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
     page->addWidget(m_group);
+
+    // Replies shown in the terminal's history are listed here too.
+    connect(&m_session.model, &SessionModel::terminalReplyAppended, m_reCalData, &QPlainTextEdit::appendPlainText);
+    connect(&m_session.model, &SessionModel::productionReportCleared, m_reCalData, &QPlainTextEdit::clear);
 }

@@ -4,13 +4,15 @@
 #include "CalDataPacket.h"
 #include "ControlsDisabled.h"
 #include "HandlerGuard.h"
+#include "LinkOwner.h"
 #include "OffsetCalibration.h"
 #include "ProductionPage.h"
 #include "PromptService.h"
 #include "SensorLink.h"
-#include "SensorState.h"
+#include "SensorPoll.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
+#include "Waits.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,46 +30,57 @@ ProductionCalibration::ProductionCalibration(Session &session, ProductionPage &p
     , m_session(session)
     , m_page(page)
 {
-    connect(&m_session.link, &SensorLink::packetReceived, this, &ProductionCalibration::onPacket);
     connect(m_page.BtnCalOffset(), &QPushButton::clicked, this,
-            [this] { runGuarded(m_session.prompts, [this] { BtnCalOffsetClick(); }); });
-}
-
-void ProductionCalibration::onPacket(Receiver receiver, const QByteArray &text)
-{
-    // Latin-1 keeps every byte one character, so the sign stays first.
-    if (receiver == Receiver::CalDataPkt)
-        CalDataPktStringPacket(QString::fromLatin1(text));
+            [this] { runGuarded(m_session.prompts, BtnCalOffsetClick()); });
+    connect(m_page.BtnTestCal(), &QPushButton::clicked, this,
+            [this] { runGuarded(m_session.prompts, BtnTestCalClick()); });
 }
 
 void ProductionCalibration::CalDataPktStringPacket(const QString &text)
 {
-    m_session.state.CalText = CalDataPacket::calText(text);
+    m_session.model.state().CalText = CalDataPacket::calText(text);
 }
 
-void ProductionCalibration::BtnCalOffsetClick()
+QCoro::Task<> ProductionCalibration::BtnTestCalClick()
 {
-    SensorLink &link = m_session.link;
-    SensorState &state = m_session.state;
-    m_session.flags.GraphRunning = false;
+    const ControlsDisabled own{m_page.BtnTestCal()};
+    co_await SensorPoll(m_session).run();
+}
+
+QCoro::Task<> ProductionCalibration::BtnCalOffsetClick()
+{
     const ControlsDisabled own{m_page.BtnCalOffset()};
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Calibrate"));
+    if (!co_await action.acquire())
+        co_return;
+    const StopToken stop = action.stop();
+    SensorLink &link = m_session.link;
+    SensorState &state = m_session.model.state();
 
     link.send(OffsetCalibration::defaultCommand().toLatin1());
     link.sendTerminator();
-    link.delay(DefaultSettleMs);
+    if (!co_await paceFor(DefaultSettle, stop))
+        co_return;
 
     m_page.REcalData()->clear();
     m_shownLines = 0;
     // A first sample that does not arrive repeats what CalText still holds.
     OffsetCalibration run(state.CalFac, state.CalText);
     showReport(run.report());
+    ExchangeRequest sample;
+    sample.receiver = Receiver::CalDataPkt;
     for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
         // An empty command asks the sensor for one sample.
-        link.transact(Receiver::CalDataPkt, {});
-        if (link.packetArrived(Receiver::CalDataPkt))
+        const ExchangeResult reply = co_await link.exchange(sample, stop);
+        // The window is going: nothing more is sent, nothing shown.
+        if (reply.cancelled())
+            co_return;
+        if (reply.arrived()) {
+            CalDataPktStringPacket(reply.text());
             run.addSample(state.CalText);
-        else
+        } else {
             run.addMissingSample();
+        }
         state.CalText = run.CalText();
         showReport(run.report());
     }
@@ -77,8 +90,9 @@ void ProductionCalibration::BtnCalOffsetClick()
     if (!command) {
         // The default factor programmed first stays in the sensor.
         showReport(report);
-        m_session.prompts.messageNow(OffsetCalibration::abortMessage(), QStringLiteral("Error"));
-        return;
+        co_await m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"),
+                                           PromptService::Buttons::Ok, stop);
+        co_return;
     }
     showReport(report, report.size() - ClosingLines);
     link.send(command->toLatin1());
