@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationControls.h"
 
+#include "Detection.h"
 #include "HandlerGuard.h"
 #include "ManualSetupPage.h"
 #include "Session.h"

@@ -3,7 +3,7 @@
 
 #include "CommandProtocol.h"
 #include "ConnectionCheck.h"
-#include "Detection.h"
+#include "SensorReader.h"
 #include "PromptService.h"
 #include "SensorLink.h"
 #include "Session.h"
@@ -23,9 +23,9 @@ QString parameterDigits(qint32 value)
 
 } // namespace
 
-ConfigWriter::ConfigWriter(Session &session, Detection &detection)
+ConfigWriter::ConfigWriter(Session &session, SensorReader &reader)
     : m_session(session)
-    , m_detection(detection)
+    , m_reader(reader)
 {
 }
 
@@ -131,5 +131,5 @@ QCoro::Task<bool> ConfigWriter::WriteConfigText(QString text, StopToken stop)
 
 QCoro::Task<bool> ConfigWriter::reread(bool skipIdentify, StopToken stop)
 {
-    co_return co_await m_detection.InterrogateSensor(skipIdentify, stop);
+    co_return co_await m_reader.reread(skipIdentify, stop);
 }

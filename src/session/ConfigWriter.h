@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-class Detection;
+class SensorReader;
 struct Session;
 
 /// The configuration writes: the single-parameter and mode-byte primitives
@@ -24,8 +24,8 @@ class ConfigWriter
 public:
     static constexpr std::chrono::milliseconds WriteDelay{100};
 
-    /// detection reads the sensor back after the writes that ask for it.
-    ConfigWriter(Session &session, Detection &detection);
+    /// reader (detection) reads the sensor back after the writes that ask for it.
+    ConfigWriter(Session &session, SensorReader &reader);
 
     /// Appends the low 16 bits of value as four hex digits to the model's
     /// command text (which holds the prefix), sends it and the configuration
@@ -68,5 +68,5 @@ private:
     void sendLine(const QString &text);
 
     Session &m_session;
-    Detection &m_detection;
+    SensorReader &m_reader;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SensorReader.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -14,7 +15,7 @@ struct Session;
 /// Detection and configuration read-out: asks the sensor who it is ("V")
 /// and how it is configured ("C"), keeps the answers in the model and tells
 /// the windows through it. Each step is awaited; the caller holds the link.
-class Detection : public QObject
+class Detection : public QObject, public SensorReader
 {
     Q_OBJECT
 
@@ -36,6 +37,10 @@ public:
     /// The first detection, from the splash window, while the model says
     /// start-up; a user action of its own.
     QCoro::Task<> startupDetection();
+    QCoro::Task<bool> reread(bool skipIdentify, StopToken stop) override
+    {
+        return InterrogateSensor(skipIdentify, std::move(stop));
+    }
     /// A successful detection's configuration becomes the restore point and
     /// the connection check is scheduled.
     void takeRestorePoint();

@@ -30,6 +30,12 @@ bool LinkOwner::hasActivity(ActivityKind kind) const
                        [kind](const ActivityPtr &a) { return a->kind() == kind; });
 }
 
+bool LinkOwner::hasUserActions() const
+{
+    return std::any_of(m_activities.begin(), m_activities.end(),
+                       [](const ActivityPtr &a) { return isUserAction(a->kind()); });
+}
+
 ActivityPtr LinkOwner::start(ActivityKind kind, const QString &name)
 {
     if (m_closed)

@@ -118,6 +118,8 @@ public:
     void requestStop(std::initializer_list<ActivityKind> kinds);
 
     bool isIdle() const { return m_activities.empty(); }
+    /// Whether any user action (a page change included) is registered.
+    bool hasUserActions() const;
     const Activity *holder() const { return m_holder.get(); }
     /// Registered activities, oldest first.
     std::vector<ActivityPtr> activities() const { return m_activities; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "Await.h"
 #include "AutoSetupPage.h"
 #include "ConfigurationControls.h"
 #include "EntryPaint.h"
@@ -77,7 +78,7 @@ protected:
     {
         auto port = std::make_unique<FakePort>(std::move(existing), std::move(busy));
         m_fakePort = port.get();
-        return m_window->FormCreate(std::move(port));
+        return await(m_window->FormCreate(std::move(port)));
     }
 
     /// Start-up on the simulated sensor of typeCode; setup may change its
@@ -90,14 +91,23 @@ protected:
         ASSERT_TRUE(m_port->sensor().setType(typeCode));
         if (setup)
             setup(m_port->sensor().config());
-        ASSERT_TRUE(m_window->FormCreate(std::move(port)));
+        ASSERT_TRUE(await(m_window->FormCreate(std::move(port))));
     }
 
     /// Start-up on another port backend (a real port on a pseudo-terminal).
-    void createOn(std::unique_ptr<SerialPort> port) { ASSERT_TRUE(m_window->FormCreate(std::move(port))); }
+    void createOn(std::unique_ptr<SerialPort> port) { ASSERT_TRUE(await(m_window->FormCreate(std::move(port)))); }
 
-    /// The splash window's last tick.
-    void startUp() { m_window->finishStartup(); }
+    /// The splash window's last tick, carried to its end.
+    void startUp() { await(m_window->finishStartup()); }
+
+    /// Lets every user action the test started (a click, a menu item, a key,
+    /// a page change) run to its end, as the user would wait for it; live
+    /// polls and graph runs go on.
+    void settle(int timeoutMs = 15000)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_window->owner().hasUserActions(); }, timeoutMs))
+            << "a user action is still running";
+    }
 
     /// The window shown and started on a simulated sensor of typeCode, in
     /// write mode, on the Manual Setup page, with prompts and received lines
@@ -111,7 +121,7 @@ protected:
         m_window->show();
         startUp();
         ASSERT_FALSE(m_window->link().flags().CommsFailed);
-        item("AllowChanges").trigger();
+        choose("AllowChanges");
         ASSERT_TRUE(m_window->isWriteMode());
         showPage("TabSheet4");
         m_window->prompts().clearHistory();
@@ -149,8 +159,12 @@ protected:
             throw std::logic_error(std::string("no menu item named ") + name);
         return *found;
     }
-    /// Chooses a menu item as the user does.
-    void choose(const char *name) { item(name).trigger(); }
+    /// Chooses a menu item as the user does, and waits for what it started.
+    void choose(const char *name)
+    {
+        item(name).trigger();
+        settle();
+    }
 
     /// Makes the page active as code does (no page-change handler).
     void showPage(const char *name) { ASSERT_TRUE(m_window->setActivePage(page(name))); }
@@ -162,6 +176,7 @@ protected:
         const int index = pages.indexOf(page(name));
         ASSERT_GE(index, 0);
         QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(index).center());
+        settle();
     }
     bool tabVisible(const char *name) { return m_window->pageControl().isPageVisible(page(name)); }
 

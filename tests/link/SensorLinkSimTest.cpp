@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "SensorLink.h"
 #include "SimulatedPort.h"
+#include "Waits.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +32,16 @@ protected:
 
 TEST_F(SensorLinkSimTest, ConfigurationAndIdentityQueriesAreAnswered)
 {
-    m_link.transact(Receiver::IDPkt, "V", {true, TransactGuard::MoreThanOneFree, {}});
-    ASSERT_TRUE(m_link.packetArrived(Receiver::IDPkt));
-    m_link.transact(Receiver::ConfigStringPkt, "C");
-    ASSERT_TRUE(m_link.packetArrived(Receiver::ConfigStringPkt));
+    ExchangeRequest identify;
+    identify.command = "V";
+    identify.receiver = Receiver::IDPkt;
+    identify.flush = true;
+    identify.guard = TransactGuard::MoreThanOneFree;
+    ASSERT_TRUE(await(m_link.exchange(identify)).arrived());
+    ExchangeRequest configure;
+    configure.command = "C";
+    configure.receiver = Receiver::ConfigStringPkt;
+    ASSERT_TRUE(await(m_link.exchange(configure)).arrived());
     EXPECT_FALSE(m_link.flags().CommsFailed);
     ASSERT_EQ(m_replies.size(), 2);
     EXPECT_TRUE(m_replies[0].endsWith('\r'));
@@ -41,12 +51,16 @@ TEST_F(SensorLinkSimTest, ConfigurationAndIdentityQueriesAreAnswered)
 
 TEST_F(SensorLinkSimTest, StalledTransmitFillsBufferAndGuardedQueryTimesOut)
 {
-    m_link.timeoutTimer().setInterval(300);
     m_sim->setTransmitStalled(true);
     m_sim->putString(QByteArray(SerialPort::BufferSize - 1, 'x'));
-    m_link.transact(Receiver::IDPkt, "V", {false, TransactGuard::MoreThanOneFree, {}});
+    ExchangeRequest identify;
+    identify.command = "V";
+    identify.receiver = Receiver::IDPkt;
+    identify.guard = TransactGuard::MoreThanOneFree;
+    identify.timeout = std::chrono::milliseconds(300);
+    const ExchangeResult result = await(m_link.exchange(identify));
     EXPECT_EQ(m_sim->outBuffFree(), 1);
-    EXPECT_FALSE(m_link.packetArrived(Receiver::IDPkt));
+    EXPECT_FALSE(result.arrived());
     EXPECT_TRUE(m_link.flags().CommsFailed);
 }
 
@@ -55,8 +69,7 @@ TEST_F(SensorLinkSimTest, UnpluggedPortIsReported)
     QString failure;
     QObject::connect(&m_link, &SensorLink::portFailed, &m_link, [&](const QString &text) { failure = text; });
     m_sim->unplug();
-    m_link.delay(50);
-    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&failure] { return !failure.isEmpty(); }, 1000));
     EXPECT_FALSE(m_sim->isOpen());
 }
 

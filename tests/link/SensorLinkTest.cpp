@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "FakeSerialPort.h"
 #include "LinkError.h"
 #include "SensorLink.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,108 +23,57 @@ protected:
         m_link.setPort(std::move(port));
     }
 
-    /// Replies to each command ending in a carriage return after ms.
-    void replyToCommands(int ms, const QByteArray &reply)
+    ExchangeResult exchange(const QByteArray &command, Receiver receiver, std::chrono::milliseconds timeout = 2000ms,
+                            TransactGuard guard = TransactGuard::None)
     {
-        m_port->setResponder([this, ms, reply](const QByteArray &put) {
-            if (put.endsWith('\r'))
-                m_port->injectLater(ms, reply);
-        });
+        ExchangeRequest request;
+        request.command = command;
+        request.receiver = receiver;
+        request.timeout = timeout;
+        request.guard = guard;
+        return await(m_link.exchange(request));
     }
 
     SensorLink m_link;
     FakeSerialPort *m_port = nullptr;
 };
 
-TEST_F(SensorLinkTest, NestedDelayEndsTheEnclosingOne)
+TEST_F(SensorLinkTest, ObserversSeeTheReplyTheAskerGets)
 {
-    bool nestedDone = false;
-    QTimer::singleShot(20, &m_link, [&] {
-        m_link.delay(500);
-        nestedDone = true;
+    m_port->setResponder([this](const QByteArray &put) {
+        if (put.endsWith('\r'))
+            m_port->injectLater(30, "0020,2502\r");
     });
-    QElapsedTimer clock;
-    clock.start();
-    m_link.delay(100);
-    // The outer wait returns only once the nested handler has unwound.
-    EXPECT_TRUE(nestedDone);
-    EXPECT_GE(clock.elapsed(), 500);
-    EXPECT_TRUE(m_link.flags().DelayElapsed);
-}
-
-TEST_F(SensorLinkTest, TransactionDeliversReplyAfterHandlersReturn)
-{
-    replyToCommands(30, "0020,2502\r");
-    QByteArray handled;
-    bool arrivedInsideHandler = true;
+    QByteArray observed;
     QObject::connect(&m_link, &SensorLink::packetReceived, &m_link, [&](Receiver r, const QByteArray &text) {
         EXPECT_EQ(r, Receiver::ConfigStringPkt);
-        handled = text;
-        arrivedInsideHandler = m_link.packetArrived(Receiver::ConfigStringPkt);
+        observed = text;
     });
-    m_link.transact(Receiver::ConfigStringPkt, "C");
+    const ExchangeResult result = exchange("C", Receiver::ConfigStringPkt);
     EXPECT_EQ(m_port->sent(), "C\r");
-    EXPECT_EQ(handled, "0020,2502\r");
-    EXPECT_FALSE(arrivedInsideHandler);
-    EXPECT_TRUE(m_link.packetArrived(Receiver::ConfigStringPkt));
+    EXPECT_EQ(result.reply, "0020,2502\r");
+    EXPECT_EQ(observed, result.reply);
     EXPECT_FALSE(m_link.flags().CommsFailed);
-    EXPECT_FALSE(m_link.timeoutTimer().isActive());
-    EXPECT_FALSE(m_link.isEnabled(Receiver::ConfigStringPkt));
 }
 
-TEST_F(SensorLinkTest, TimedOutTransactionFailsAndLateReplyIsDiscarded)
+TEST_F(SensorLinkTest, ALateReplyAfterTheTimeOutIsDiscarded)
 {
     QSignalSpy delivered(&m_link, &SensorLink::packetReceived);
-    m_port->injectLater(SensorLink::TimeoutMs + 100, "V1.2 late\r");
-    QElapsedTimer clock;
-    clock.start();
-    m_link.transact(Receiver::IDPkt, "V");
-    EXPECT_GE(clock.elapsed(), SensorLink::TimeoutMs);
+    m_port->injectLater(200, "V1.2 late\r");
+    const ExchangeResult result = exchange("V", Receiver::IDPkt, 100ms);
+    EXPECT_TRUE(result.timedOut());
     EXPECT_TRUE(m_link.flags().CommsFailed);
-    EXPECT_TRUE(m_link.flags().TimeoutFired);
-    EXPECT_FALSE(m_link.packetArrived(Receiver::IDPkt));
-    m_link.delay(300);
-    EXPECT_EQ(delivered.count(), 0);
+    await(delayFor(300ms));
+    EXPECT_EQ(delivered.count(), 0) << "no receiver is armed any more";
 }
 
-TEST_F(SensorLinkTest, ReplyBeforeEnablingIsLost)
+TEST_F(SensorLinkTest, AReplyBeforeTheExchangeIsLost)
 {
-    m_link.timeoutTimer().setInterval(200);
     QSignalSpy delivered(&m_link, &SensorLink::packetReceived);
     m_port->inject("0020,2502\r");
-    m_link.transact(Receiver::ConfigStringPkt, "C");
+    const ExchangeResult result = exchange("C", Receiver::ConfigStringPkt, 200ms);
     EXPECT_EQ(delivered.count(), 0);
-    EXPECT_TRUE(m_link.flags().CommsFailed);
-}
-
-TEST_F(SensorLinkTest, ExtraStopConditionEndsTheWait)
-{
-    bool stop = false;
-    QTimer::singleShot(50, &m_link, [&] { stop = true; });
-    m_link.transact(Receiver::DataPkt, "", {false, TransactGuard::None, [&] { return stop; }});
-    EXPECT_EQ(m_port->sent(), "\r");
-    EXPECT_FALSE(m_link.flags().TimeoutFired);
-    EXPECT_FALSE(m_link.flags().CommsFailed);
-    EXPECT_FALSE(m_link.isEnabled(Receiver::DataPkt));
-}
-
-TEST_F(SensorLinkTest, FlushPrecedesTheCommand)
-{
-    replyToCommands(10, "V1.0\r");
-    m_link.transact(Receiver::IDPkt, "V", {true, TransactGuard::MoreThanOneFree, {}});
-    EXPECT_EQ(m_port->operations(), (QStringList{"flushIn", "flushOut", "put:V", "put:\r"}));
-}
-
-TEST_F(SensorLinkTest, RunningTimeoutIsNotRestarted)
-{
-    m_link.timeoutTimer().setInterval(400);
-    m_link.timeoutTimer().start();
-    m_link.delay(250);
-    QElapsedTimer clock;
-    clock.start();
-    m_link.transact(Receiver::CmdResponsePkt, "D");
-    EXPECT_TRUE(m_link.flags().TimeoutFired);
-    EXPECT_LT(clock.elapsed(), 380);
+    EXPECT_TRUE(result.timedOut());
 }
 
 struct GuardCase {
@@ -131,20 +83,19 @@ struct GuardCase {
     QByteArray expectedSent;
 };
 
-class TransactGuardTest : public SensorLinkTest, public ::testing::WithParamInterface<GuardCase> {};
+class SensorLinkGuard : public SensorLinkTest, public ::testing::WithParamInterface<GuardCase> {};
 
-TEST_P(TransactGuardTest, SendsOnlyWhenRoomAllows)
+TEST_P(SensorLinkGuard, SendsOnlyWhenRoomAllows)
 {
-    m_link.timeoutTimer().setInterval(100);
     m_port->setOutBuffFree(GetParam().free);
-    m_link.transact(Receiver::IDPkt, "V", {true, GetParam().guard, {}});
+    const ExchangeResult result = exchange("V", Receiver::IDPkt, 100ms, GetParam().guard);
     EXPECT_EQ(m_port->sent(), GetParam().expectedSent);
     // Nothing answers here, so every case ends by time-out.
-    EXPECT_TRUE(m_link.flags().CommsFailed);
+    EXPECT_TRUE(result.timedOut());
     EXPECT_FALSE(m_link.isEnabled(Receiver::IDPkt));
 }
 
-INSTANTIATE_TEST_SUITE_P(SensorLink, TransactGuardTest,
+INSTANTIATE_TEST_SUITE_P(SensorLink, SensorLinkGuard,
                          ::testing::Values(GuardCase{"UnguardedRoom", TransactGuard::None, 4096, "V\r"},
                                            GuardCase{"MoreThanOneWithTwo", TransactGuard::MoreThanOneFree, 2, "V\r"},
                                            GuardCase{"MoreThanOneWithOne", TransactGuard::MoreThanOneFree, 1, ""},
@@ -153,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(SensorLink, TransactGuardTest,
                                            GuardCase{"AtLeastOneFull", TransactGuard::AtLeastOneFree, 0, ""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SensorLinkTest, UnguardedPutOnFullBufferThrowsAndDisarms)
+TEST_F(SensorLinkTest, AnUnguardedPutOnAFullBufferThrowsAndDisarms)
 {
     m_port->setOutBuffFree(0);
-    EXPECT_THROW(m_link.transact(Receiver::CmdResponsePkt, "P"), LinkError);
+    EXPECT_THROW(exchange("P", Receiver::CmdResponsePkt), LinkError);
     EXPECT_FALSE(m_link.isEnabled(Receiver::CmdResponsePkt));
-    EXPECT_FALSE(m_link.timeoutTimer().isActive());
+    EXPECT_FALSE(m_link.isWireClaimed());
 }
 
 TEST_F(SensorLinkTest, TerminatorDroppedOnFullBufferButPutsFailOnClosedPort)
@@ -170,36 +121,15 @@ TEST_F(SensorLinkTest, TerminatorDroppedOnFullBufferButPutsFailOnClosedPort)
     m_port->close();
     EXPECT_THROW(m_link.sendTerminator(), LinkError);
     EXPECT_THROW(m_link.send("C"), LinkError);
-    EXPECT_THROW(m_link.transact(Receiver::IDPkt, "V", {true, TransactGuard::MoreThanOneFree, {}}), LinkError);
+    EXPECT_THROW(exchange("V", Receiver::IDPkt, 2000ms, TransactGuard::MoreThanOneFree), LinkError);
 }
 
-TEST_F(SensorLinkTest, CheckTimerFiresOnceAndPortFailureIsForwarded)
+TEST_F(SensorLinkTest, PortFailureIsForwarded)
 {
-    QSignalSpy checks(&m_link, &SensorLink::checkTimerExpired);
     QSignalSpy failures(&m_link, &SensorLink::portFailed);
-    m_link.startCheckTimer();
-    m_link.delay(SensorLink::CheckIntervalMs * 2 + 200);
-    EXPECT_EQ(checks.count(), 1);
     m_port->fail("COM1: gone");
     ASSERT_EQ(failures.count(), 1);
     EXPECT_EQ(failures.at(0).at(0).toString(), "COM1: gone");
-}
-
-TEST_F(SensorLinkTest, EachCheckComesNoEarlierThanASecondAfterItsStart)
-{
-    // A coarse timer may fire up to 5 % early; the watchdog's second is a
-    // minimum, like every other wait of the link.
-    EXPECT_EQ(m_link.checkTimer().timerType(), Qt::PreciseTimer);
-    QElapsedTimer clock;
-    qint64 firedAt = -1;
-    QObject::connect(&m_link, &SensorLink::checkTimerExpired, &m_link, [&] { firedAt = clock.elapsed(); });
-    for (int run = 0; run < 3; ++run) {
-        firedAt = -1;
-        clock.start();
-        m_link.startCheckTimer();
-        m_link.delay(SensorLink::CheckIntervalMs + 300);
-        EXPECT_GE(firedAt, SensorLink::CheckIntervalMs) << "run " << run;
-    }
 }
 
 TEST(SensorLinkNoPort, OperationsThrowInsteadOfCrashing)

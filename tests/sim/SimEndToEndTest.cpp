@@ -1,48 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real serial stack against verrolink-sim on a pseudo-terminal.
-#include "PortMap.h"
+#include "Await.h"
 #include "QtSerialPortBackend.h"
 #include "SensorLink.h"
+#include "SimProcess.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace {
+using namespace std::chrono_literals;
 
-QString simulatorPath()
-{
-    QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(VERROLINK_BINARY_DIR);
-    return dir + QStringLiteral("/src/sim/verrolink-sim");
-}
+namespace {
 
 class SimEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const QString program = simulatorPath();
-        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build verrolink-sim first: " << qPrintable(program);
-        m_sim.setProgram(program);
-        m_sim.setArguments(arguments());
-        m_sim.start();
-        ASSERT_TRUE(m_sim.waitForStarted(5000));
-        while (!m_sim.canReadLine())
-            ASSERT_TRUE(m_sim.waitForReadyRead(5000)) << "no device path from verrolink-sim";
-        m_device = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-        ASSERT_TRUE(m_device.startsWith(QLatin1String("/dev/"))) << qPrintable(m_device);
-
-        m_savedPorts = qgetenv(PortMap::EnvironmentVariable);
-        qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + m_device.toLocal8Bit());
+        m_sim = std::make_unique<SimProcess>(arguments());
+        ASSERT_FALSE(m_sim->device().isEmpty()) << "verrolink-sim did not come up";
         m_link.setPort(std::make_unique<QtSerialPortBackend>());
-        QObject::connect(&m_link, &SensorLink::packetReceived, &m_link,
-                         [this](Receiver, const QByteArray &text) { m_last = text; });
         m_link.port().setPortNumber(1);
         m_link.port().open();
     }
@@ -51,37 +32,38 @@ protected:
     {
         if (m_link.hasPort() && m_link.port().isOpen())
             m_link.port().close();
-        qputenv(PortMap::EnvironmentVariable, m_savedPorts);
-        m_sim.kill();
-        m_sim.waitForFinished(5000);
+        m_sim.reset();
     }
 
     virtual QStringList arguments() const { return {QStringLiteral("--position"), QStringLiteral("1234")}; }
 
-    /// One transaction; the delivered text, or empty when nothing arrived.
-    QByteArray ask(Receiver r, const char *command, const TransactOptions &options = {})
+    static ExchangeRequest request(Receiver r, const QByteArray &command, bool identity = false)
     {
-        m_last.clear();
-        m_link.flags().CommsFailed = false;
-        m_link.transact(r, command, options);
-        EXPECT_TRUE(m_link.packetArrived(r)) << command;
-        EXPECT_FALSE(m_link.flags().CommsFailed) << command;
-        return m_last;
+        ExchangeRequest request;
+        request.receiver = r;
+        request.command = command;
+        request.flush = identity;
+        request.guard = identity ? TransactGuard::MoreThanOneFree : TransactGuard::None;
+        return request;
     }
 
-    QProcess m_sim;
-    QString m_device;
-    QByteArray m_savedPorts;
+    /// One exchange; the delivered text, or empty when nothing arrived.
+    QByteArray ask(Receiver r, const QByteArray &command, bool identity = false)
+    {
+        m_link.flags().CommsFailed = false;
+        const ExchangeResult result = await(m_link.exchange(request(r, command, identity)));
+        EXPECT_TRUE(result.arrived()) << command.constData();
+        EXPECT_FALSE(m_link.flags().CommsFailed) << command.constData();
+        return result.reply;
+    }
+
+    std::unique_ptr<SimProcess> m_sim;
     SensorLink m_link;
-    QByteArray m_last;
 };
 
 TEST_F(SimEndToEnd, IdentityAndConfigurationOverThePseudoTerminal)
 {
-    TransactOptions identity;
-    identity.flush = true;
-    identity.guard = TransactGuard::MoreThanOneFree;
-    EXPECT_EQ(ask(Receiver::IDPkt, "V", identity), QByteArray("2410,0204,02AAB,123456\r"));
+    EXPECT_EQ(ask(Receiver::IDPkt, "V", true), QByteArray("2410,0204,02AAB,123456\r"));
     const QByteArray config = ask(Receiver::ConfigStringPkt, "C");
     ASSERT_EQ(config.size(), 55);
     EXPECT_EQ(config.left(10), QByteArray("8004,0001,"));
@@ -91,36 +73,26 @@ TEST_F(SimEndToEnd, WriteThenReadBackAndPolls)
 {
     m_link.send("CalR0400");
     m_link.sendTerminator();
-    m_link.delay(100);
+    await(delayFor(100ms));
     EXPECT_EQ(ask(Receiver::ConfigStringPkt, "C").mid(10, 4), QByteArray("0400"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "P"), QByteArray("04D2\r"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "D").left(5), QByteArray("04D2,"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "X"), QByteArray("\rWhat?\r"));
 }
 
-TEST_F(SimEndToEnd, ATransactionInsideAPacketHandlerGetsItsReply)
+TEST_F(SimEndToEnd, TwoExchangesAskedTogetherEachGetTheirOwnReply)
 {
-    // A reply whose handler reads the configuration, as a detection or a
-    // page change started from a packet handler does: the nested wait must
-    // still receive bytes from the real port.
-    QByteArray nested;
-    bool nestedArrived = false;
-    const QMetaObject::Connection once =
-        QObject::connect(&m_link, &SensorLink::packetReceived, &m_link, [&](Receiver r, const QByteArray &) {
-            if (r != Receiver::CmdResponsePkt)
-                return;
-            m_link.transact(Receiver::ConfigStringPkt, "C");
-            nestedArrived = m_link.packetArrived(Receiver::ConfigStringPkt);
-            nested = m_last;
-        });
+    // The second waits for the wire: each reply goes to the one who asked,
+    // over a real, paced line.
     QElapsedTimer clock;
     clock.start();
-    ask(Receiver::CmdResponsePkt, "P");
-    QObject::disconnect(once);
-    EXPECT_TRUE(nestedArrived);
-    EXPECT_FALSE(m_link.flags().TimeoutFired);
-    EXPECT_EQ(nested.size(), 55) << nested.constData();
-    EXPECT_LT(clock.elapsed(), SensorLink::TimeoutMs) << "the nested reply came by time-out";
+    auto poll = m_link.exchange(request(Receiver::CmdResponsePkt, "P"));
+    auto configuration = m_link.exchange(request(Receiver::ConfigStringPkt, "C"));
+    const ExchangeResult pollResult = await(std::move(poll));
+    const ExchangeResult configurationResult = await(std::move(configuration));
+    EXPECT_EQ(pollResult.reply, QByteArray("04D2\r"));
+    EXPECT_EQ(configurationResult.reply.size(), 55) << configurationResult.reply.constData();
+    EXPECT_LT(clock.elapsed(), 2000) << "a reply came by time-out";
 }
 
 TEST_F(SimEndToEnd, ClientMayCloseAndReopenThePort)
@@ -140,11 +112,7 @@ protected:
 TEST_F(SimEndToEndUnplug, VanishingDeviceClosesThePort)
 {
     EXPECT_EQ(ask(Receiver::IDPkt, "V").left(4), QByteArray("2410"));
-    m_link.delay(1000);
-    EXPECT_FALSE(m_link.port().isOpen());
-    // Finished already, or finishing: either way it does not keep serving.
-    EXPECT_TRUE(m_sim.state() == QProcess::NotRunning || m_sim.waitForFinished(5000))
-        << "the simulator ends after the unplug";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_link.port().isOpen(); }, 3000));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // verrolink-sim unplugged and plugged in again, seen through its stable
 // link by the real serial stack and by a plain descriptor.
 #include "QtSerialPortBackend.h"
+#include "Await.h"
 #include "SensorLink.h"
 #include "SimProcess.h"
 #include "SimSensorType.h"
@@ -61,13 +62,15 @@ protected:
         return m_messages;
     }
 
-    /// One transaction; the delivered text, or empty when nothing arrived.
+    /// One exchange; the delivered text, or empty when nothing arrived.
     QByteArray ask(Receiver r, const char *command)
     {
-        m_last.clear();
         m_link.flags().CommsFailed = false;
-        m_link.transact(r, command);
-        return m_link.packetArrived(r) ? m_last : QByteArray();
+        ExchangeRequest request;
+        request.receiver = r;
+        request.command = command;
+        const ExchangeResult result = await(m_link.exchange(request));
+        return result.arrived() ? result.reply : QByteArray();
     }
 
     QTemporaryDir m_dir;

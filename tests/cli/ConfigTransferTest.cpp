@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "CliSession.h"
 #include "ConfigFields.h"
 #include "ConfigTransfer.h"
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(m_port->sensor().setType("AAA"));
         m_session = std::make_unique<CliSession>(std::move(port), QStringLiteral("the simulated port"), 0);
         m_session->open();
-        m_session->detect();
+        await(m_session->detect({}));
         m_port->clearReceivedLines();
     }
 
@@ -85,11 +86,11 @@ TEST_F(ConfigTransferWrite, SendsOnlyTheDifferingFieldsWithTheWritePrimitives)
     const QString sensor = m_session->state().ConfigText;
     const QString stored = with(46, "0300", with(6, "20", sensor));
     ConfigTransfer transfer(m_session->session(), m_session->writer());
-    const QStringList sent = transfer.writeDifferences(sensor, stored);
+    const QStringList sent = await(transfer.writeDifferences(sensor, stored, {}));
     EXPECT_EQ(sent, QStringList({"Cal#2001", "CalH0300"}));
     // Each primitive follows its write with the configuration request.
     EXPECT_EQ(received(), QStringList({"Cal#2001", "C", "CalH0300", "C"}));
-    m_session->rereadConfiguration();
+    await(m_session->rereadConfiguration({}));
     EXPECT_TRUE(ConfigFields::differing(m_session->state().ConfigText, stored).isEmpty())
         << m_session->state().ConfigText.toStdString();
 }
@@ -98,7 +99,7 @@ TEST_F(ConfigTransferWrite, WritesNothingWhenNothingDiffers)
 {
     const QString sensor = m_session->state().ConfigText;
     ConfigTransfer transfer(m_session->session(), m_session->writer());
-    EXPECT_TRUE(transfer.writeDifferences(sensor, sensor).isEmpty());
+    EXPECT_TRUE(await(transfer.writeDifferences(sensor, sensor, {})).isEmpty());
     EXPECT_TRUE(received().isEmpty());
 }
 
@@ -109,7 +110,7 @@ TEST_F(ConfigTransferWrite, AWriteGoesOutAsTheFourDigitsStoredEvenBelowConfigOff
     m_session->state().ConfigOffset = 8192;
     const QString sensor = m_session->state().ConfigText;
     ConfigTransfer transfer(m_session->session(), m_session->writer());
-    EXPECT_EQ(transfer.writeDifferences(sensor, with(16, "FFF6", sensor)), QStringList({"CalSFFF6"}));
+    EXPECT_EQ(await(transfer.writeDifferences(sensor, with(16, "FFF6", sensor), {})), QStringList({"CalSFFF6"}));
 }
 
 } // namespace

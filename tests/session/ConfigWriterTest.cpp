@@ -2,15 +2,18 @@
 #include "ConfigWriter.h"
 #include "RowName.h"
 
+#include "Await.h"
 #include "BusyIndicator.h"
+#include "ConnectionCheck.h"
 #include "LinkError.h"
+#include "LinkOwner.h"
 #include "PromptService.h"
 #include "SensorLink.h"
 #include "SensorReader.h"
 #include "SensorState.h"
 #include "SerialPort.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +88,12 @@ private:
 class RecordingReader : public SensorReader
 {
 public:
-    void reread(bool skipIdentify) override
+    QCoro::Task<bool> reread(bool skipIdentify, StopToken) override
     {
         rereads.append(skipIdentify);
         if (rereadThrows)
             throw LinkError(QStringLiteral("Port not open"));
+        co_return true;
     }
 
     bool rereadThrows = false;
@@ -103,7 +107,7 @@ public:
     {
         m_clock.start();
         auto port = std::make_unique<RecordingPort>(m_clock);
-        port->setCheckTimer(&link.checkTimer());
+        port->setCheckTimer(&check.timer());
         m_port = port.get();
         link.setPort(std::move(port));
         prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
@@ -111,7 +115,7 @@ public:
 
     ConfigWriter writer()
     {
-        flags.ActivePage = autoSetupActive ? Page::AutoSetup : Page::ManualSetup;
+        model.setActivePage(autoSetupActive ? Page::AutoSetup : Page::ManualSetup);
         return ConfigWriter(session, reader);
     }
 
@@ -119,11 +123,13 @@ public:
     qint64 now() const { return m_clock.elapsed(); }
 
     SensorLink link;
-    SensorState state;
-    SessionFlags flags;
+    SessionModel model;
+    SensorState &state = model.state();
     SilentPrompts prompts;
     NoBusyIndicator busy;
-    Session session{link, state, flags, prompts, busy};
+    ConnectionCheck check;
+    LinkOwner owner;
+    Session session{link, state, prompts, busy, owner, model, check};
     RecordingReader reader;
     bool autoSetupActive = false;
     QList<bool> &rereads = reader.rereads;
@@ -145,9 +151,9 @@ TEST_P(WriteParameterTest, SendsTheLow16BitsAsFourHexDigitsThenTheConfigurationR
 {
     const ParameterCase &c = GetParam();
     ConfigWriterFixture f;
-    f.writer().writeParameter(QString::fromLatin1(c.prefix), c.value);
+    await(f.writer().writeParameter(QString::fromLatin1(c.prefix), c.value, {}));
     EXPECT_EQ(f.port().sent(), QByteArray(c.command) + "\rC\r");
-    EXPECT_EQ(f.flags.CommandText, QString::fromLatin1(c.command));
+    EXPECT_EQ(f.model.commandText(), QString::fromLatin1(c.command));
     EXPECT_TRUE(f.rereads.isEmpty());
 }
 
@@ -167,7 +173,7 @@ TEST(WriteParameter, WaitsAtLeast100msBeforeAndBetweenAndAfter)
 {
     ConfigWriterFixture f;
     const qint64 start = f.now();
-    f.writer().writeParameter(QStringLiteral("CalA"), 256);
+    await(f.writer().writeParameter(QStringLiteral("CalA"), 256, {}));
     const qint64 end = f.now();
 
     const Put *command = f.port().find("CalA0100");
@@ -182,10 +188,10 @@ TEST(WriteParameter, WaitsAtLeast100msBeforeAndBetweenAndAfter)
 TEST(WriteParameter, ExtendsTheCommandTextTheCallerComposed)
 {
     ConfigWriterFixture f;
-    f.flags.CommandText = QStringLiteral("CalL");
-    f.writer().WriteParameter(-2);
+    f.model.setCommandText(QStringLiteral("CalL"));
+    await(f.writer().WriteParameter(-2, {}));
     EXPECT_EQ(f.port().sent(), QByteArray("CalLFFFE\rC\r"));
-    EXPECT_EQ(f.flags.CommandText, QStringLiteral("CalLFFFE"));
+    EXPECT_EQ(f.model.commandText(), QStringLiteral("CalLFFFE"));
 }
 
 struct CheckTimerCase {
@@ -199,24 +205,24 @@ TEST_P(WriteCheckTimerTest, ParameterWriteStopsTheWatchdogAndSparesTheAutoSetupP
 {
     ConfigWriterFixture f;
     f.autoSetupActive = GetParam().autoSetupActive;
-    f.link.startCheckTimer();
-    f.writer().writeParameter(QStringLiteral("CalR"), 200);
+    f.check.start();
+    await(f.writer().writeParameter(QStringLiteral("CalR"), 200, {}));
     ASSERT_EQ(f.port().puts().size(), 4);
     for (const Put &p : f.port().puts())
         EXPECT_FALSE(p.checkTimerActive) << p.bytes.constData();
-    EXPECT_EQ(f.link.checkTimer().isActive(), GetParam().activeAfterParameter);
+    EXPECT_EQ(f.check.isActive(), GetParam().activeAfterParameter);
 }
 
 TEST_P(WriteCheckTimerTest, ModeByteWriteAlwaysRestartsTheWatchdog)
 {
     ConfigWriterFixture f;
     f.autoSetupActive = GetParam().autoSetupActive;
-    f.link.startCheckTimer();
-    f.writer().WriteModeByte();
+    f.check.start();
+    await(f.writer().WriteModeByte({}));
     ASSERT_EQ(f.port().puts().size(), 4);
     for (const Put &p : f.port().puts())
         EXPECT_FALSE(p.checkTimerActive) << p.bytes.constData();
-    EXPECT_TRUE(f.link.checkTimer().isActive());
+    EXPECT_TRUE(f.check.isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WriteCheckTimerTest,
@@ -238,10 +244,10 @@ TEST_P(WriteModeByteTest, ComposesTheModeBitsAndFilterAndLeavesCommandTextAlone)
     ConfigWriterFixture f;
     f.state.Config.Mode.setByte(GetParam().modeByte);
     f.state.Config.DataFilter = GetParam().dataFilter;
-    f.flags.CommandText = QStringLiteral("0");
-    f.writer().WriteModeByte();
+    f.model.setCommandText(QStringLiteral("0"));
+    await(f.writer().WriteModeByte({}));
     EXPECT_EQ(f.port().sent(), QByteArray(GetParam().command) + "\rC\r");
-    EXPECT_EQ(f.flags.CommandText, QStringLiteral("0"));
+    EXPECT_EQ(f.model.commandText(), QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, WriteModeByteTest,
@@ -254,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, WriteModeByteTest,
 TEST(WriteModeByte, RequestsTheConfigurationAtLeast100msAfterTheCommand)
 {
     ConfigWriterFixture f;
-    f.writer().WriteModeByte();
+    await(f.writer().WriteModeByte({}));
     const qint64 end = f.now();
     ASSERT_EQ(f.port().puts().size(), 4);
     const Put &command = f.port().puts().at(0);
@@ -273,9 +279,9 @@ TEST(WriteConfigText, SendsTheTenFieldsAsTheyStand100msApartThenRereadsTheConfig
 {
     ConfigWriterFixture f;
     f.state.ConfigOffset = 100; // must not touch the copied fields
-    f.link.startCheckTimer();
+    f.check.start();
     const qint64 start = f.now();
-    EXPECT_TRUE(f.writer().WriteConfigText(ExampleConfigText));
+    EXPECT_TRUE(await(f.writer().WriteConfigText(ExampleConfigText, {})));
 
     const QList<QByteArray> expected{"Cal#0A02", "CalR00C8", "CalS0010", "CalO0000", "CalT03E8",
                                      "CalB0032", "CalA0100", "CalD0050", "CalH0200", "CalL0180"};
@@ -291,9 +297,8 @@ TEST(WriteConfigText, SendsTheTenFieldsAsTheyStand100msApartThenRereadsTheConfig
         EXPECT_GE(puts.at(i).ms - puts.at(i - 2).ms, 100) << puts.at(i).bytes.constData();
     EXPECT_GE(f.now() - start, 1000);
 
-    EXPECT_EQ(f.flags.CommandText, QStringLiteral("CalL0180"));
+    EXPECT_EQ(f.model.commandText(), QStringLiteral("CalL0180"));
     EXPECT_EQ(f.rereads, QList<bool>{true});
-    EXPECT_FALSE(f.flags.SkipIdentify);
     EXPECT_TRUE(f.prompts.history().isEmpty());
 }
 
@@ -307,7 +312,7 @@ class UnwritableConfigTextTest : public ::testing::TestWithParam<UnwritableCase>
 TEST_P(UnwritableConfigTextTest, SendsNothingRereadsNothingAndSaysSo)
 {
     ConfigWriterFixture f;
-    EXPECT_FALSE(f.writer().WriteConfigText(GetParam().text));
+    EXPECT_FALSE(await(f.writer().WriteConfigText(GetParam().text, {})));
     EXPECT_TRUE(f.port().puts().isEmpty());
     EXPECT_TRUE(f.rereads.isEmpty());
     ASSERT_EQ(f.prompts.history().size(), 1);
@@ -328,7 +333,7 @@ TEST(WriteConfigText, AFailedRereadEndsTheWriteWithItsError)
 {
     ConfigWriterFixture f;
     f.reader.rereadThrows = true;
-    EXPECT_THROW(f.writer().WriteConfigText(ExampleConfigText), LinkError);
+    EXPECT_THROW(await(f.writer().WriteConfigText(ExampleConfigText, {})), LinkError);
     EXPECT_EQ(f.rereads, QList<bool>{true});
 }
 
@@ -336,9 +341,9 @@ TEST(ConfigWriterPortFailure, AClosedPortEndsTheWriteWithItsError)
 {
     ConfigWriterFixture f;
     f.link.port().close();
-    EXPECT_THROW(f.writer().writeParameter(QStringLiteral("CalR"), 1), LinkError);
-    EXPECT_THROW(f.writer().WriteModeByte(), LinkError);
-    EXPECT_THROW(f.writer().WriteConfigText(ExampleConfigText), LinkError);
+    EXPECT_THROW(await(f.writer().writeParameter(QStringLiteral("CalR"), 1, {})), LinkError);
+    EXPECT_THROW(await(f.writer().WriteModeByte({})), LinkError);
+    EXPECT_THROW(await(f.writer().WriteConfigText(ExampleConfigText, {})), LinkError);
     EXPECT_TRUE(f.port().puts().isEmpty());
     EXPECT_TRUE(f.rereads.isEmpty());
 }
@@ -346,18 +351,19 @@ TEST(ConfigWriterPortFailure, AClosedPortEndsTheWriteWithItsError)
 TEST(WriteParameters, WritesEachInOrder)
 {
     ConfigWriterFixture f;
-    f.writer().writeParameters({{QStringLiteral("CalR"), 4096}, {QStringLiteral("CalO"), -255}});
+    await(f.writer().writeParameters({{QStringLiteral("CalR"), 4096}, {QStringLiteral("CalO"), -255}}, {}));
     EXPECT_EQ(f.port().sent(), QByteArray("CalR1000\rC\rCalOFF01\rC\r"));
 }
 
 TEST(RewriteRotaryOutput, WritesThePlanThenRereadsWithIdentity)
 {
     ConfigWriterFixture f;
-    f.writer().RewriteRotaryOutput({{QStringLiteral("CalR"), 8192},
-                                    {QStringLiteral("CalS"), 16384},
-                                    {QStringLiteral("CalT"), 1024},
-                                    {QStringLiteral("CalB"), 0},
-                                    {QStringLiteral("CalO"), 0}});
+    await(f.writer().RewriteRotaryOutput({{QStringLiteral("CalR"), 8192},
+                                          {QStringLiteral("CalS"), 16384},
+                                          {QStringLiteral("CalT"), 1024},
+                                          {QStringLiteral("CalB"), 0},
+                                          {QStringLiteral("CalO"), 0}},
+                                         {}));
     EXPECT_EQ(f.port().sent(), QByteArray("CalR2000\rC\rCalS4000\rC\rCalT0400\rC\rCalB0000\rC\rCalO0000\rC\r"));
     EXPECT_EQ(f.rereads, QList<bool>{false});
 }
@@ -365,7 +371,7 @@ TEST(RewriteRotaryOutput, WritesThePlanThenRereadsWithIdentity)
 TEST(RewriteRotaryOutput, AnEmptyPlanSendsNothingAndDoesNotReread)
 {
     ConfigWriterFixture f;
-    f.writer().RewriteRotaryOutput({});
+    await(f.writer().RewriteRotaryOutput({}, {}));
     EXPECT_TRUE(f.port().puts().isEmpty());
     EXPECT_TRUE(f.rereads.isEmpty());
 }
