@@ -170,34 +170,51 @@ void AutoSetupHandlers::BtnProgramClick()
     // goes out, so that no reply is taken for another.
     link.awaitPacket(Receiver::CmdResponsePkt, [&link] { return !link.transactionOpen(); });
 
+    // What could not be programmed, and why: told in one message at the end.
+    QStringList warnings;
     bool setPointsWritten = false;
     const bool setPointsShown = !m_page.MinSetPoint()->isHidden() || !m_page.MaxSetPoint()->isHidden();
-    if (setPointsShown)
-        setPointsWritten = m_session.state.Type.IsRotary ? ProgramRotarySetPoints() : programLinearSetPoints();
+    if (setPointsShown && m_session.state.Type.IsRotary) {
+        setPointsWritten = ProgramRotarySetPoints();
+    } else if (setPointsShown) {
+        const QString problem = programLinearSetPoints();
+        setPointsWritten = problem.isEmpty();
+        if (!setPointsWritten)
+            warnings << problem;
+    }
 
     if (!m_page.SwitchClosed()->isHidden() && !m_page.SwitchOpen()->isHidden()) {
         const SensorTypeFlags &type = m_session.state.Type;
+        const QString problem = SetPointProgramming::switchProblem(m_capturedHighSwitch, m_capturedLowSwitch,
+                                                                   type.IsRotary, type.RotaryReversed);
+        if (!problem.isEmpty())
+            warnings << problem;
         for (const QString &command : SetPointProgramming::switchCommands(m_capturedHighSwitch, m_capturedLowSwitch,
                                                                           type.IsRotary, type.RotaryReversed))
             sendDirect(command);
     } else {
-        m_session.prompts.message(SetPointProgramming::missingSwitchPointsWarning(setPointsWritten),
-                                  QStringLiteral("Warning"));
+        warnings << SetPointProgramming::missingSwitchPointsWarning(setPointsWritten);
     }
+    if (!warnings.isEmpty())
+        m_session.prompts.message(warnings.join(QLatin1Char('\n')), QStringLiteral("Warning"));
 
     link.delay(RereadDelayMs);
     m_reader.reread(true);
 }
 
-bool AutoSetupHandlers::programLinearSetPoints()
+QString AutoSetupHandlers::programLinearSetPoints()
 {
     const SensorConfig &config = m_session.state.Config;
     const LinearTravel travel{m_capturedMin,        m_capturedMax, config.TopOutputLimit, config.BottomOutputLimit,
                               config.OutputOffset, m_session.state.sensor().OutputCountSpan()};
-    const QStringList commands = SetPointProgramming::linearCommands(travel);
-    for (const QString &command : commands)
+    // A value that does not fit the sensor's four digits would leave it
+    // half-programmed: then neither of the pair goes out.
+    const QString problem = SetPointProgramming::travelProblem(travel);
+    if (!problem.isEmpty())
+        return problem;
+    for (const QString &command : SetPointProgramming::linearCommands(travel))
         sendDirect(command);
-    return !commands.isEmpty();
+    return {};
 }
 
 bool AutoSetupHandlers::ProgramRotarySetPoints()

@@ -45,7 +45,8 @@ private:
     void connectButtons();
     /// Applies a capture button's rule; true when the point was taken.
     bool capture(CaptureButton button);
-    bool programLinearSetPoints();
+    /// Writes the linear travel; why it could not, empty when it did.
+    QString programLinearSetPoints();
     void sendDirect(const QString &command);
     /// Programming's buttons, panel and group, on or off together.
     void setProgrammingControlsEnabled(bool enabled);
