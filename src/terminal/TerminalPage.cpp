@@ -53,6 +53,9 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_mmResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_mmResponse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mmResponse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The live polls echo a written command at every reply for as long as
+    // their page is shown; the oldest lines go, the log file keeps them all.
+    m_mmResponse->setMaximumBlockCount(HistoryLines);
     column->addWidget(m_mmResponse, 1);
 
     auto *history = new QHBoxLayout;
@@ -80,6 +83,11 @@ void TerminalPage::applyAccessMode(bool write)
 {
     m_entryAllowed = write;
     m_edcEntry->setEnabled(write);
+}
+
+void TerminalPage::setHistoryLimit(int lines)
+{
+    m_mmResponse->setMaximumBlockCount(lines);
 }
 
 void TerminalPage::setAdvancedMode(bool advanced)
