@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -35,6 +36,11 @@ TerminalFiles::TerminalFiles(Session &session, TerminalPage &terminal, TerminalL
             [this] { runGuarded(m_session.prompts, [this] { BtnLogClick(); }); });
     connect(m_terminal.BtnExcel(), &QPushButton::clicked, this,
             [this] { runGuarded(m_session.prompts, [this] { BtnExcelClick(); }); });
+    // The log may outlive this object while the window is taken down.
+    m_log.setFailureHandler([files = QPointer<TerminalFiles>(this)](const QString &reason) {
+        if (files)
+            files->logWriteFailed(reason);
+    });
 }
 
 TerminalFiles::~TerminalFiles() = default;
@@ -93,6 +99,17 @@ void TerminalFiles::stopLogging()
     m_statusText(LogClosedText);
     m_session.flags.Logging = false;
     m_log.close();
+}
+
+void TerminalFiles::logWriteFailed(const QString &reason)
+{
+    // The log has closed itself; the page says so at once, so that no one
+    // takes "Logging to" for lines that are no longer kept.
+    const QString path = QDir::toNativeSeparators(QFileInfo(m_log.fileName()).absoluteFilePath());
+    m_session.flags.Logging = false;
+    m_terminal.BtnLog()->setText(LogCaption);
+    m_statusText(LogFailedText.arg(reason));
+    m_session.prompts.message(LogWriteErrorMessage.arg(path, reason), QStringLiteral("File Error"));
 }
 
 void TerminalFiles::BtnExcelClick()
