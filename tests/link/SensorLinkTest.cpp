@@ -72,11 +72,11 @@ TEST_F(SensorLinkTest, TransactionDeliversReplyAfterHandlersReturn)
 TEST_F(SensorLinkTest, TimedOutTransactionFailsAndLateReplyIsDiscarded)
 {
     QSignalSpy delivered(&m_link, &SensorLink::packetReceived);
-    m_port->injectLater(SensorLink::TimeoutMs + 100, "V1.2 late\r");
+    m_port->injectLater(2000 + 100, "V1.2 late\r");
     QElapsedTimer clock;
     clock.start();
     m_link.transact(Receiver::IDPkt, "V");
-    EXPECT_GE(clock.elapsed(), SensorLink::TimeoutMs);
+    EXPECT_GE(clock.elapsed(), 2000) << "a reply is awaited for two seconds";
     EXPECT_TRUE(m_link.flags().CommsFailed);
     EXPECT_TRUE(m_link.flags().TimeoutFired);
     EXPECT_FALSE(m_link.packetArrived(Receiver::IDPkt));
@@ -178,7 +178,7 @@ TEST_F(SensorLinkTest, CheckTimerFiresOnceAndPortFailureIsForwarded)
     QSignalSpy checks(&m_link, &SensorLink::checkTimerExpired);
     QSignalSpy failures(&m_link, &SensorLink::portFailed);
     m_link.startCheckTimer();
-    m_link.delay(SensorLink::CheckIntervalMs * 2 + 200);
+    m_link.delay(2 * 1000 + 200);
     EXPECT_EQ(checks.count(), 1);
     m_port->fail("COM1: gone");
     ASSERT_EQ(failures.count(), 1);
@@ -197,8 +197,8 @@ TEST_F(SensorLinkTest, EachCheckComesNoEarlierThanASecondAfterItsStart)
         firedAt = -1;
         clock.start();
         m_link.startCheckTimer();
-        m_link.delay(SensorLink::CheckIntervalMs + 300);
-        EXPECT_GE(firedAt, SensorLink::CheckIntervalMs) << "run " << run;
+        m_link.delay(1000 + 300);
+        EXPECT_GE(firedAt, 1000) << "run " << run;
     }
 }
 

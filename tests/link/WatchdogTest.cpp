@@ -70,7 +70,7 @@ TEST_P(WatchdogProbe, MessageOnlyWhenBothProbesUnanswered)
     EXPECT_EQ(f.m_port->sent(), QByteArray(GetParam().expectedTerminators, '\r'));
     const QList<qint64> &times = f.m_port->terminatorTimes();
     if (times.size() == 2) {
-        EXPECT_GE(times[1] - times[0], Watchdog::ProbeDelayMs);
+        EXPECT_GE(times[1] - times[0], 500) << "the second probe half a second after the first";
     }
     if (GetParam().expectMessage) {
         EXPECT_EQ(f.m_calls, (QStringList{"message", "readOnly", "interrogate"}));
@@ -109,9 +109,9 @@ TEST(Watchdog, OneCheckPerStart)
     f.m_link.startCheckTimer();
     // The check's own delays end this shared one early, so wait again for
     // the time a second check would need.
-    f.m_link.delay(SensorLink::CheckIntervalMs + 200);
+    f.m_link.delay(1000 + 200);
     EXPECT_EQ(f.m_port->sent(), "\r");
-    f.m_link.delay(SensorLink::CheckIntervalMs * 2);
+    f.m_link.delay(2 * 1000);
     EXPECT_EQ(f.m_port->sent(), "\r");
 }
 

@@ -120,7 +120,7 @@ TEST_F(SimEndToEnd, ATransactionInsideAPacketHandlerGetsItsReply)
     EXPECT_TRUE(nestedArrived);
     EXPECT_FALSE(m_link.flags().TimeoutFired);
     EXPECT_EQ(nested.size(), 55) << nested.constData();
-    EXPECT_LT(clock.elapsed(), SensorLink::TimeoutMs) << "the nested reply came by time-out";
+    EXPECT_LT(clock.elapsed(), 2000) << "the nested reply came by time-out";
 }
 
 TEST_F(SimEndToEnd, ClientMayCloseAndReopenThePort)
