@@ -25,12 +25,7 @@ std::optional<int> PortOpener::openWorkingPort(SerialPort &port, std::optional<i
 
 QList<int> PortOpener::availablePorts(const SerialPort &port)
 {
-    QList<int> ports;
-    for (int n = FirstProbedPort; n <= LastListedPort; ++n) {
-        if (port.isPortAvailable(n))
-            ports << n;
-    }
-    return ports;
+    return port.availablePorts(FirstProbedPort, LastListedPort);
 }
 
 std::optional<int> PortOpener::chooseAndOpen(SerialPort &port, PromptService &prompts)

@@ -7,10 +7,13 @@ class QListWidget;
 class QPushButton;
 class TFrmMain;
 
-/// The port setup dialog ("Setup"): the available ports, listed once when
-/// the dialog is built after the main window opened its port, and "Set",
-/// which moves the application to the chosen port and detects the sensor
-/// there. The dialog closes only when that detection succeeds.
+/// The port setup dialog ("Setup"): the available ports, listed once, and
+/// "Set", which moves the application to the chosen port and detects the
+/// sensor there. The dialog closes only when that detection succeeds.
+///
+/// Listing the ports asks the system for its serial devices, which takes
+/// time; start-up lists them after the first detection has gone out, so the
+/// sensor is not kept waiting for a list nobody can see yet.
 class TFrmComms : public QDialog
 {
     Q_OBJECT
@@ -21,22 +24,25 @@ public:
     static constexpr int ButtonHeight = 33;
     static constexpr int PortSettleMs = 100;
 
-    /// Builds the port list from the main window's port, which must be open.
     explicit TFrmComms(TFrmMain &window);
+
+    /// Lists the available ports of the main window's port, the one it
+    /// holds included; only the first call lists them.
+    void buildPortList();
 
     QListWidget *Comport() const { return m_comport; }
     QPushButton *SetComms() const { return m_setComms; }
 
-    /// Menu Comms, Setup: the kept port's entry selected, the dialog shown
-    /// modally.
+    /// Menu Comms, Setup: the ports listed if they were not yet, the kept
+    /// port's entry selected, the dialog shown modally.
     void SetupClick();
     void SetCommsClick();
 
 private:
-    void buildPortList();
     void selectKeptPort();
 
     TFrmMain &m_window;
     QListWidget *m_comport = nullptr;
     QPushButton *m_setComms = nullptr;
+    bool m_listed = false;
 };

@@ -216,7 +216,7 @@ bool TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     }
     m_keptPort = *opened;
     ShowPortSettings();
-    // The port list is built once, on the port just opened.
+    // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(*this);
     emit portOpened();
     if (readStartupSettings())
@@ -324,6 +324,10 @@ void TFrmMain::startupDetection()
 void TFrmMain::finishStartup()
 {
     startupDetection();
+    // Listing the ports asks the system for its devices: not before the
+    // sensor has had its first command.
+    if (m_comms)
+        m_comms->buildPortList();
     setActivePage(m_graphPage);
     m_flags.StartingUp = false;
     endStartupBusy();
