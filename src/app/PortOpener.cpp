@@ -25,12 +25,7 @@ QCoro::Task<std::optional<int>> PortOpener::openWorkingPort(SerialPort &port, st
 
 QList<int> PortOpener::availablePorts(const SerialPort &port)
 {
-    QList<int> ports;
-    for (int n = FirstProbedPort; n <= LastListedPort; ++n) {
-        if (port.isPortAvailable(n))
-            ports << n;
-    }
-    return ports;
+    return port.availablePorts(FirstProbedPort, LastListedPort);
 }
 
 QCoro::Task<std::optional<int>> PortOpener::chooseAndOpen(SerialPort &port, PromptService &prompts)

@@ -53,12 +53,13 @@ TFrmComms::TFrmComms(TFrmMain &window)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_setComms, &QPushButton::clicked, this, [this] { runGuarded(m_window.prompts(), SetCommsClick()); });
-
-    buildPortList();
 }
 
 void TFrmComms::buildPortList()
 {
+    if (m_listed)
+        return;
+    m_listed = true;
     // The port the application holds counts as available, so it is listed.
     for (const int n : PortOpener::availablePorts(m_window.link().port()))
         m_comport->addItem(SerialPort::portName(n));
@@ -79,6 +80,7 @@ void TFrmComms::selectKeptPort()
 
 void TFrmComms::SetupClick()
 {
+    buildPortList();
     selectKeptPort();
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -10,10 +10,13 @@ class QListWidget;
 class QPushButton;
 class TFrmMain;
 
-/// The port setup dialog ("Setup"): the available ports, listed once when
-/// the dialog is built after the main window opened its port, and "Set",
-/// which moves the application to the chosen port and detects the sensor
-/// there. The dialog closes only when that detection succeeds.
+/// The port setup dialog ("Setup"): the available ports, listed once, and
+/// "Set", which moves the application to the chosen port and detects the
+/// sensor there. The dialog closes only when that detection succeeds.
+///
+/// Listing the ports asks the system for its serial devices, which takes
+/// time; start-up lists them after the first detection has gone out, so the
+/// sensor is not kept waiting for a list nobody can see yet.
 class TFrmComms : public QDialog
 {
     Q_OBJECT
@@ -24,14 +27,17 @@ public:
     static constexpr int ButtonHeight = 33;
     static constexpr std::chrono::milliseconds PortSettle{100};
 
-    /// Builds the port list from the main window's port, which must be open.
     explicit TFrmComms(TFrmMain &window);
+
+    /// Lists the available ports of the main window's port, the one it
+    /// holds included; only the first call lists them.
+    void buildPortList();
 
     QListWidget *Comport() const { return m_comport; }
     QPushButton *SetComms() const { return m_setComms; }
 
-    /// Menu Comms, Setup: the kept port's entry selected, the dialog shown
-    /// modally; the window's event loop goes on meanwhile.
+    /// Menu Comms, Setup: the ports listed if they were not yet, the kept
+    /// port's entry selected, the dialog shown modally.
     void SetupClick();
     /// Set: a user action on the link; the dialog closes once the sensor on
     /// the chosen port has been detected.
@@ -41,11 +47,11 @@ public:
     bool isPortChanging() const { return m_portChanging; }
 
 private:
-    void buildPortList();
     void selectKeptPort();
 
     TFrmMain &m_window;
     QListWidget *m_comport = nullptr;
     QPushButton *m_setComms = nullptr;
     bool m_portChanging = false;
+    bool m_listed = false;
 };

@@ -272,7 +272,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     }
     m_keptPort = *opened;
     ShowPortSettings();
-    // The port list is built once, on the port just opened.
+    // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(*this);
     emit portOpened();
     if (readStartupSettings())
@@ -385,6 +385,10 @@ QCoro::Task<> TFrmMain::finishStartup()
     }
     if (m_closed || m_closing)
         co_return;
+    // Listing the ports asks the system for its devices: not before the
+    // sensor has had its first command.
+    if (m_comms)
+        m_comms->buildPortList();
     setActivePage(m_graphPage);
     m_model.setStartingUp(false);
     endStartupBusy();

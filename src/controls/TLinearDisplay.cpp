@@ -39,23 +39,27 @@ void TLinearDisplay::DrawBar(int colour)
 
 void TLinearDisplay::SetBar(int value)
 {
-    if (value < m_minimum || value > m_maximum || value == m_bar)
+    // Only a shown marker makes a value old news: the first reading equals
+    // the Bar a new display holds, and limits may have hidden the marker.
+    if (value < m_minimum || value > m_maximum || (value == m_bar && m_markerShown))
         return;
-    DrawBar(ColorValue::White);
+    if (m_markerShown)
+        DrawBar(ColorValue::White);
     m_bar = value;
+    m_hasReading = true;
     DrawBar(m_barColor);
     m_markerShown = true;
 }
 
 void TLinearDisplay::moveMarker(int minimum, int maximum)
 {
-    // A marker follows its value to the new scale rather than staying
-    // behind where no value now puts it; off the new scale it goes.
+    // The last reading shows wherever the new limits put it, also when
+    // earlier limits had left it outside; off the new scale it goes.
     if (m_markerShown)
         DrawBar(ColorValue::White);
     m_minimum = minimum;
     m_maximum = maximum;
-    m_markerShown = m_markerShown && m_bar >= minimum && m_bar <= maximum;
+    m_markerShown = m_hasReading && m_bar >= minimum && m_bar <= maximum;
     if (m_markerShown)
         DrawBar(m_barColor);
 }

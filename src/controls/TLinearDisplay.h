@@ -27,12 +27,14 @@ public:
     explicit TLinearDisplay(QWidget *parent = nullptr);
     ~TLinearDisplay() override;
 
-    /// Values outside Minimum..Maximum, and the value already shown, are
-    /// ignored.
+    /// Values outside Minimum..Maximum, and the value whose marker is
+    /// shown, are ignored; a reading inside the limits always shows its
+    /// marker, the first one too, whatever Bar held before.
     void SetBar(int value);
-    /// Refused unless Minimum stays below Maximum. A change moves a shown
-    /// marker to where Bar lies under the new limits, or removes it when Bar
-    /// lies outside them.
+    /// Refused unless Minimum stays below Maximum. After a change the last
+    /// reading's marker stands where it lies under the new limits, also when
+    /// earlier limits had hidden it, or is removed when it lies outside
+    /// them. Before the first reading nothing is drawn.
     void SetMinimum(int value);
     void SetMaximum(int value);
     void DrawBar(int colour);
@@ -65,6 +67,8 @@ private:
     int m_bar = 0;
     int m_barColor = 0x000000;
     bool m_markerShown = false;
+    /// A value was shown once: Bar is a reading, not the initial 0.
+    bool m_hasReading = false;
     QImage m_barImage;
     QLabel *m_leftLabel = nullptr;
     QLabel *m_middleLabel = nullptr;

@@ -7,6 +7,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -104,16 +106,40 @@ QString PortMap::settingsKey(int n)
 QString PortMap::resolve(int n, QStringView environment, const SettingsLookup &settings,
                          const QStringList &devices)
 {
-    if (n < 1)
-        return {};
-    if (QString device = fromEnvironment(n, environment); !device.isEmpty())
-        return device;
-    if (settings) {
-        if (QString device = settings(settingsKey(n)).trimmed(); !device.isEmpty())
+    return resolver(environment.toString(), settings, [&devices] { return devices; })(n);
+}
+
+PortMap::Resolver PortMap::resolver(const QString &environment, SettingsLookup settings, DeviceLister devices)
+{
+    // Listing the devices walks the system's serial ports: done once for
+    // every port this resolver is asked for, and only when one needs it.
+    auto ordered = std::make_shared<std::optional<QStringList>>();
+    return [environment, settings = std::move(settings), devices = std::move(devices), ordered](int n) {
+        if (n < 1)
+            return QString();
+        if (QString device = fromEnvironment(n, environment); !device.isEmpty())
             return device;
-    }
-    const QStringList ordered = defaultOrder(devices);
-    return n <= ordered.size() ? ordered.at(n - 1) : QString();
+        if (settings) {
+            if (QString device = settings(settingsKey(n)).trimmed(); !device.isEmpty())
+                return device;
+        }
+        if (!*ordered)
+            *ordered = defaultOrder(devices ? devices() : QStringList());
+        const QStringList &list = **ordered;
+        return n <= list.size() ? list.at(n - 1) : QString();
+    };
+}
+
+PortMap::Resolver PortMap::systemResolver()
+{
+#ifdef Q_OS_WIN
+    return [](int n) { return n >= 1 ? SerialPort::portName(n) : QString(); };
+#else
+    auto settings = std::make_shared<QSettings>();
+    return resolver(
+        qEnvironmentVariable(EnvironmentVariable),
+        [settings](const QString &key) { return settings->value(key).toString(); }, presentDevices);
+#endif
 }
 
 QString PortMap::systemLocation(int n)
@@ -132,6 +158,6 @@ QString PortMap::systemLocation(int n, QSettings &settings)
     const SettingsLookup lookup = [&settings](const QString &key) {
         return settings.value(key).toString();
     };
-    return resolve(n, environment, lookup, presentDevices());
+    return resolver(environment, lookup, presentDevices)(n);
 #endif
 }

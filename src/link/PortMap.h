@@ -23,11 +23,20 @@ public:
 
     /// Returns the stored device for a settings key, or an empty string.
     using SettingsLookup = std::function<QString(const QString &key)>;
+    /// The serial devices present on the system.
+    using DeviceLister = std::function<QStringList()>;
+    /// The device for port n, or an empty string when nothing maps it.
+    using Resolver = std::function<QString(int n)>;
 
     /// The device for port n, or an empty string when nothing maps it.
     /// Pure: everything it depends on is passed in.
     static QString resolve(int n, QStringView environment, const SettingsLookup &settings,
                            const QStringList &devices);
+
+    /// Resolves any number of ports from one environment text and one
+    /// settings store; the devices are listed only for a port that neither
+    /// names, and then once for all the ports the resolver is asked for.
+    static Resolver resolver(const QString &environment, SettingsLookup settings, DeviceLister devices);
 
     /// The devices in default numbering order (port 1 first).
     static QStringList defaultOrder(QStringList devices);
@@ -38,6 +47,9 @@ public:
     /// The settings key that can name port n's device.
     static QString settingsKey(int n);
 
+    /// Resolves ports on this system: environment, the application's
+    /// settings and the serial devices present, each looked at once.
+    static Resolver systemResolver();
     /// Resolves port n on this system: environment, the application's
     /// settings and the serial devices present.
     static QString systemLocation(int n);

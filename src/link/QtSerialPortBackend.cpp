@@ -9,35 +9,73 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
-bool deviceExists(const QString &device)
+/// Which devices are present, asked of the system once however many ports
+/// are looked up.
+class PresentDevices
 {
-    if (device.isEmpty())
-        return false;
+public:
+    bool contains(const QString &device)
+    {
+        if (device.isEmpty())
+            return false;
 #ifdef Q_OS_WIN
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (info.portName().compare(device, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+        if (!m_names) {
+            m_names.emplace();
+            for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+                m_names->append(info.portName());
+        }
+        return m_names->contains(device, Qt::CaseInsensitive);
 #else
-    return QFileInfo::exists(device);
+        return QFileInfo::exists(device);
 #endif
+    }
+
+private:
+#ifdef Q_OS_WIN
+    std::optional<QStringList> m_names;
+#endif
+};
+
+/// Whether device exists and opens, or is held: by own, or by another
+/// program. Leaves it as it was.
+bool deviceAvailable(const QString &device, PresentDevices &present, const QSerialPort &own)
+{
+    if (!present.contains(device))
+        return false;
+    // Names compared as strings: a QSerialPortInfo for the device would ask
+    // the system for all its ports again.
+    QSerialPort probe;
+    probe.setPortName(device);
+    if (own.isOpen() && own.portName() == probe.portName())
+        return true;
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        return true;
+    }
+    // Present but held by another program still counts as available.
+    return probe.error() == QSerialPort::PermissionError;
 }
 
 } // namespace
 
 QtSerialPortBackend::QtSerialPortBackend(QObject *parent)
-    : QtSerialPortBackend([](int n) { return PortMap::systemLocation(n); }, parent)
+    : QtSerialPortBackend(Locator([] { return PortMap::systemResolver(); }), parent)
 {
 }
 
 QtSerialPortBackend::QtSerialPortBackend(Resolver resolver, QObject *parent)
+    : QtSerialPortBackend(Locator([resolver = std::move(resolver)] { return resolver; }), parent)
+{
+}
+
+QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     : SerialPort(parent)
-    , m_resolver(std::move(resolver))
+    , m_locator(std::move(locator))
 {
     connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialPortBackend::onReadyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialPortBackend::onErrorOccurred);
@@ -75,7 +113,8 @@ void QtSerialPortBackend::open()
 {
     if (isOpen())
         return;
-    const QString device = m_resolver ? m_resolver(m_portNumber) : QString();
+    const Resolver resolve = m_locator ? m_locator() : Resolver();
+    const QString device = resolve ? resolve(m_portNumber) : QString();
     if (device.isEmpty())
         throw LinkError(QStringLiteral("%1 does not exist").arg(portName(m_portNumber)));
     m_serial.setPortName(device);
@@ -152,19 +191,22 @@ void QtSerialPortBackend::flushOutBuffer()
 
 bool QtSerialPortBackend::isPortAvailable(int n) const
 {
-    const QString device = m_resolver ? m_resolver(n) : QString();
-    if (!deviceExists(device))
-        return false;
-    if (isOpen() && m_serial.portName() == QSerialPortInfo(device).portName())
-        return true; // held by us
-    QSerialPort probe;
-    probe.setPortName(device);
-    if (probe.open(QIODevice::ReadWrite)) {
-        probe.close();
-        return true;
+    const Resolver resolve = m_locator ? m_locator() : Resolver();
+    PresentDevices present;
+    return resolve && deviceAvailable(resolve(n), present, m_serial);
+}
+
+QList<int> QtSerialPortBackend::availablePorts(int first, int last) const
+{
+    // One look at the system's ports for the whole list.
+    const Resolver resolve = m_locator ? m_locator() : Resolver();
+    PresentDevices present;
+    QList<int> ports;
+    for (int n = first; resolve && n <= last; ++n) {
+        if (deviceAvailable(resolve(n), present, m_serial))
+            ports << n;
     }
-    // Present but held by another program still counts as available.
-    return probe.error() == QSerialPort::PermissionError;
+    return ports;
 }
 
 void QtSerialPortBackend::onReadyRead()

@@ -27,8 +27,14 @@ public:
     /// Device for port n; empty when nothing maps it.
     using Resolver = std::function<QString(int n)>;
 
+    /// Looks at the system's ports: a resolver for that moment. Each open
+    /// and each availability question takes one look; a whole list of
+    /// ports takes one look for all of them.
+    using Locator = std::function<Resolver()>;
+
     explicit QtSerialPortBackend(QObject *parent = nullptr);
     explicit QtSerialPortBackend(Resolver resolver, QObject *parent = nullptr);
+    explicit QtSerialPortBackend(Locator locator, QObject *parent = nullptr);
     ~QtSerialPortBackend() override;
 
     void setPortNumber(int n) override;
@@ -44,6 +50,7 @@ public:
     void flushOutBuffer() override;
 
     bool isPortAvailable(int n) const override;
+    QList<int> availablePorts(int first, int last) const override;
 
 private:
     void onReadyRead();
@@ -52,7 +59,7 @@ private:
     void requireOpen(const char *operation) const;
     void configure();
 
-    Resolver m_resolver;
+    Locator m_locator;
     QSerialPort m_serial;
     int m_portNumber = 1;
     /// Bytes read from the port and not yet handed on.

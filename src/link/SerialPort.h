@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -46,6 +47,17 @@ public:
     /// True when port n exists and can be opened, or exists and is held by
     /// another program. Leaves the port closed.
     virtual bool isPortAvailable(int n) const = 0;
+
+    /// The available ports among first to last, in order.
+    virtual QList<int> availablePorts(int first, int last) const
+    {
+        QList<int> ports;
+        for (int n = first; n <= last; ++n) {
+            if (isPortAvailable(n))
+                ports << n;
+        }
+        return ports;
+    }
 
     /// Parity name as the status bar shows it ("None", "Odd", ...).
     virtual QString parityName() const { return QStringLiteral("None"); }

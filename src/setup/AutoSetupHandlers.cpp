@@ -172,17 +172,27 @@ QCoro::Task<> AutoSetupHandlers::BtnProgramClick()
         co_return;
     const StopToken stop = action.stop();
 
+    // What could not be programmed, and why: told in one message at the end.
+    QStringList warnings;
     bool setPointsWritten = false;
     const bool setPointsShown = !m_page.MinSetPoint()->isHidden() || !m_page.MaxSetPoint()->isHidden();
-    if (setPointsShown) {
-        setPointsWritten = m_session.model.state().Type.IsRotary ? co_await ProgramRotarySetPoints(stop)
-                                                                 : co_await programLinearSetPoints(stop);
-        if (stop.cancelled())
-            co_return;
+    const SensorTypeFlags type = m_session.model.state().Type;
+    if (setPointsShown && type.IsRotary) {
+        setPointsWritten = co_await ProgramRotarySetPoints(stop);
+    } else if (setPointsShown) {
+        const QString problem = co_await programLinearSetPoints(stop);
+        setPointsWritten = problem.isEmpty();
+        if (!setPointsWritten)
+            warnings << problem;
     }
+    if (stop.cancelled())
+        co_return;
 
     if (!m_page.SwitchClosed()->isHidden() && !m_page.SwitchOpen()->isHidden()) {
-        const SensorTypeFlags &type = m_session.model.state().Type;
+        const QString problem = SetPointProgramming::switchProblem(m_capturedHighSwitch, m_capturedLowSwitch,
+                                                                   type.IsRotary, type.RotaryReversed);
+        if (!problem.isEmpty())
+            warnings << problem;
         for (const QString &command : SetPointProgramming::switchCommands(m_capturedHighSwitch, m_capturedLowSwitch,
                                                                           type.IsRotary, type.RotaryReversed)) {
             co_await sendDirect(command, stop);
@@ -190,8 +200,11 @@ QCoro::Task<> AutoSetupHandlers::BtnProgramClick()
                 co_return;
         }
     } else {
-        co_await m_session.prompts.message(SetPointProgramming::missingSwitchPointsWarning(setPointsWritten),
-                                           QStringLiteral("Warning"), PromptService::Buttons::Ok, stop);
+        warnings << SetPointProgramming::missingSwitchPointsWarning(setPointsWritten);
+    }
+    if (!warnings.isEmpty()) {
+        co_await m_session.prompts.message(warnings.join(QLatin1Char('\n')), QStringLiteral("Warning"),
+                                           PromptService::Buttons::Ok, stop);
         if (stop.cancelled())
             co_return;
     }
@@ -201,19 +214,23 @@ QCoro::Task<> AutoSetupHandlers::BtnProgramClick()
     co_await m_writer.reread(true, stop);
 }
 
-QCoro::Task<bool> AutoSetupHandlers::programLinearSetPoints(StopToken stop)
+QCoro::Task<QString> AutoSetupHandlers::programLinearSetPoints(StopToken stop)
 {
     const SensorState &state = m_session.model.state();
     const SensorConfig &config = state.Config;
     const LinearTravel travel{m_capturedMin,        m_capturedMax, config.TopOutputLimit, config.BottomOutputLimit,
                               config.OutputOffset, state.sensor().OutputCountSpan()};
-    const QStringList commands = SetPointProgramming::linearCommands(travel);
-    for (const QString &command : commands) {
+    // A value that does not fit the sensor's four digits would leave it
+    // half-programmed: then neither of the pair goes out.
+    const QString problem = SetPointProgramming::travelProblem(travel);
+    if (!problem.isEmpty())
+        co_return problem;
+    for (const QString &command : SetPointProgramming::linearCommands(travel)) {
         co_await sendDirect(command, stop);
         if (stop.cancelled())
-            co_return false;
+            break;
     }
-    co_return !commands.isEmpty();
+    co_return QString();
 }
 
 QCoro::Task<bool> AutoSetupHandlers::ProgramRotarySetPoints(StopToken stop)

@@ -51,7 +51,8 @@ private:
     void connectButtons();
     /// Applies a capture button's rule; true when the point was taken.
     QCoro::Task<bool> capture(CaptureButton button);
-    QCoro::Task<bool> programLinearSetPoints(StopToken stop);
+    /// Writes the linear travel; why it could not, empty when it did.
+    QCoro::Task<QString> programLinearSetPoints(StopToken stop);
     /// A command sent straight on, then the sensor's 200 ms.
     QCoro::Task<> sendDirect(QString command, StopToken stop);
     /// Programming's buttons, panel and group, on or off together.

@@ -75,18 +75,26 @@ QString hexText(qint32 value);
 /// travel of no counts has no range at all; neither is written.
 std::optional<LinearRangeShift> linearRangeShift(const LinearTravel &travel);
 
-/// "CalR…" and "CalS…" as sent, or empty when linearRangeShift() gives
-/// nothing.
+/// "CalR…" and "CalS…" as sent, or empty when travelProblem() has a reason.
 QStringList linearCommands(const LinearTravel &travel);
+
+/// Why the travel cannot be written, as the user is told; empty when it
+/// can.
+QString travelProblem(const LinearTravel &travel);
 
 /// The value a captured switching point is written with: a rotary one as
 /// captured, or mirrored (16384 - captured) for a reversed sensor; a linear
 /// one offset by 0x8000.
 qint32 switchValue(qint32 captured, bool isRotary, bool rotaryReversed);
 
-/// "CalH…" then "CalL…" as sent. The captured values are not changed, so
-/// programming twice sends the same texts.
+/// "CalH…" then "CalL…" as sent, or empty when switchProblem() has a
+/// reason. The captured values are not changed, so programming twice sends
+/// the same texts.
 QStringList switchCommands(qint32 capturedHigh, qint32 capturedLow, bool isRotary, bool rotaryReversed);
+
+/// Why the switching points cannot be written, as the user is told; empty
+/// when they can.
+QString switchProblem(qint32 capturedHigh, qint32 capturedLow, bool isRotary, bool rotaryReversed);
 
 /// Shown, titled "Warning", when set points were programmed without both
 /// switching points. setPointsWritten false (the travel could not be

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -39,6 +40,11 @@ TerminalFiles::TerminalFiles(Session &session, TerminalPage &terminal, TerminalL
     connect(&m_session.model, &SessionModel::lineLogged, this, [this](const QString &text) {
         if (m_logging)
             m_log.write(text);
+    });
+    // The log may outlive this object while the window is taken down.
+    m_log.setFailureHandler([files = QPointer<TerminalFiles>(this)](const QString &reason) {
+        if (files)
+            files->logWriteFailed(reason);
     });
 }
 
@@ -100,6 +106,22 @@ void TerminalFiles::stopLogging()
     m_statusText(LogClosedText);
     m_logging = false;
     m_log.close();
+}
+
+void TerminalFiles::logWriteFailed(const QString &reason)
+{
+    // The log has closed itself; the page says so at once, so that no one
+    // takes "Logging to" for lines that are no longer kept.
+    const QString path = QDir::toNativeSeparators(QFileInfo(m_log.fileName()).absoluteFilePath());
+    m_logging = false;
+    m_terminal.BtnLog()->setText(LogCaption);
+    m_statusText(LogFailedText.arg(reason));
+    runGuarded(m_session.prompts, showWriteFailure(LogWriteErrorMessage.arg(path, reason)));
+}
+
+QCoro::Task<> TerminalFiles::showWriteFailure(QString text)
+{
+    co_await m_session.prompts.message(text, QStringLiteral("File Error"));
 }
 
 QCoro::Task<> TerminalFiles::BtnExcelClick()

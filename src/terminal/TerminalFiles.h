@@ -31,6 +31,12 @@ public:
     static inline const QString LogClosedText = QStringLiteral("Log file closed.");
     static inline const QString FileErrorMessage =
         QStringLiteral("Can't perform one of the following file operations: Open, Close.");
+    /// The status bar and the message after a log write failed: the
+    /// system's reason, and the file's name.
+    static inline const QString LogFailedText = QStringLiteral("Log file closed: %1");
+    static inline const QString LogWriteErrorMessage =
+        QStringLiteral("The log file %1 could not be written (%2). Logging has stopped; everything logged before is "
+                       "kept in the file.");
     static inline const QString ExportErrorMessage = QStringLiteral("Cant create file, Ensure Excel is not running");
 
     TerminalFiles(Session &session, TerminalPage &terminal, TerminalLog &log, StatusText statusText,
@@ -56,6 +62,9 @@ public:
 
 private:
     void stopLogging();
+    /// Logging ends as the button would end it, and the user is told why.
+    void logWriteFailed(const QString &reason);
+    QCoro::Task<> showWriteFailure(QString text);
     bool writeExport(const QString &path) const;
 
     Session &m_session;

@@ -54,6 +54,9 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_mmResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_mmResponse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mmResponse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The live polls echo a written command at every reply for as long as
+    // their page is shown; the oldest lines go, the log file keeps them all.
+    m_mmResponse->setMaximumBlockCount(HistoryLines);
     column->addWidget(m_mmResponse, 1);
 
     auto *history = new QHBoxLayout;
@@ -92,6 +95,11 @@ void TerminalPage::setCommandRunning(bool running)
 {
     m_commandRunning = running;
     m_edcEntry->setEnabled(m_entryAllowed && !running);
+}
+
+void TerminalPage::setHistoryLimit(int lines)
+{
+    m_mmResponse->setMaximumBlockCount(lines);
 }
 
 void TerminalPage::setAdvancedMode(bool advanced)

@@ -17,7 +17,14 @@ class TerminalPage : public QWidget
     Q_OBJECT
 
 public:
+    /// Lines the history keeps; older ones scroll out of it. Nothing that
+    /// runs for long may fill the memory through it, so it has a bound.
+    static constexpr int HistoryLines = 10000;
+
     explicit TerminalPage(Session &session, QWidget *parent = nullptr);
+
+    /// Lines the history keeps from now on (HistoryLines unless changed).
+    void setHistoryLimit(int lines);
 
     /// Only write mode lets commands be typed.
     void applyAccessMode(bool write);

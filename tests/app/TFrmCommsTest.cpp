@@ -165,6 +165,24 @@ TEST_F(TFrmCommsTest, TheDialogAndItsControls)
     EXPECT_EQ(dialog().layout()->sizeConstraint(), QLayout::SetFixedSize);
 }
 
+TEST_F(TFrmCommsTest, TheListIsBuiltAfterTheFirstDetection)
+{
+    // Port 3 appears between opening the port and the first detection; the
+    // list, built after that detection went out, holds it.
+    makeWindow("Comport=1\n" + Defaults);
+    auto port = std::make_unique<SimulatedPort>();
+    SimulatedPort &sim = *port;
+    sim.setTiming(SimulatedPort::Timing::Instant);
+    ASSERT_TRUE(window().FormCreate(std::move(port)));
+    sim.setPortState(3, PortState::WithSensor);
+    window().show();
+    startUp();
+
+    whileShown([] {});
+
+    EXPECT_EQ(entries(), QStringList({"COM1", "COM3"}));
+}
+
 TEST_F(TFrmCommsTest, TheListIsBuiltOnceAtStartUp)
 {
     // Port 3 appears after start-up: the list does not learn of it.

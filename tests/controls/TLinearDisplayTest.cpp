@@ -39,13 +39,16 @@ void expectMarkerAt(const TLinearDisplay &display, int x, int colour = ColorValu
 
 // --- Edge cases of the bar display, one row each --------------------------
 
-void setBar0AfterConstructionDrawsNothing()
+void setBar0AfterConstructionDrawsTheMarker()
 {
     TLinearDisplay display;
     EXPECT_EQ(display.size(), QSize(490, 73));
     EXPECT_EQ(display.BarImage().size(), QSize(440, 40));
-    display.SetBar(0);
     EXPECT_TRUE(markedColumns(display).empty());
+    // Bar already holds 0, but nothing shows it yet: the first reading is drawn.
+    display.SetBar(0);
+    EXPECT_EQ(display.Bar(), 0);
+    expectMarkerAt(display, 3);
 }
 
 void setBar50DrawsAt220()
@@ -131,7 +134,7 @@ TEST_P(TLinearDisplayEdgeCases, Hold)
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, TLinearDisplayEdgeCases,
-    ::testing::Values(BarEdgeCase{"SetBar0AfterConstructionDrawsNothing", setBar0AfterConstructionDrawsNothing},
+    ::testing::Values(BarEdgeCase{"SetBar0AfterConstructionDrawsTheMarker", setBar0AfterConstructionDrawsTheMarker},
                       BarEdgeCase{"SetBar50DrawsAt220", setBar50DrawsAt220},
                       BarEdgeCase{"SetBar73OnMinus120To120DrawsAt352", setBar73OnMinus120To120DrawsAt352},
                       BarEdgeCase{"SetBar121LeavesTheMarker", setBar121LeavesTheMarker},
@@ -207,6 +210,67 @@ TEST(TLinearDisplay, LimitChangeMovesTheShownMarker)
     display.SetBar(130);
     expectMarkerAt(display, BarGeometry::markerX(130, 60, 200, 440));
 }
+
+/// The limits of a graph run: -scale..scale, set as the page sets them.
+void runLimits(TLinearDisplay &display, int scale)
+{
+    display.SetMinimum(-scale);
+    display.SetMaximum(scale);
+}
+
+struct ShownReadingCase {
+    const char *label;
+    void (*steps)(TLinearDisplay &);
+    /// Where the marker of the last reading stands.
+    int x;
+};
+
+std::ostream &operator<<(std::ostream &os, const ShownReadingCase &c)
+{
+    return os << c.label;
+}
+
+class TLinearDisplayShownReadings : public ::testing::TestWithParam<ShownReadingCase>
+{
+};
+
+TEST_P(TLinearDisplayShownReadings, AReadingInsideTheLimitsShowsItsMarker)
+{
+    TLinearDisplay display;
+    GetParam().steps(display);
+    expectMarkerAt(display, GetParam().x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, TLinearDisplayShownReadings,
+    ::testing::Values(
+        // A sensor at rest at 0 from the first data line of the first run on.
+        ShownReadingCase{"RestingAtZeroFromTheFirstRun",
+                         [](TLinearDisplay &d) {
+                             runLimits(d, 120);
+                             d.SetBar(0);
+                             d.SetBar(0);
+                         },
+                         220},
+        // Three runs with the activator at rest at 73: the second run's
+        // scale leaves it outside, the third brings it back inside.
+        ShownReadingCase{"RunsOfScale120Then60Then120",
+                         [](TLinearDisplay &d) {
+                             for (const int scale : {120, 60, 120}) {
+                                 runLimits(d, scale);
+                                 d.SetBar(73);
+                                 d.SetBar(73);
+                             }
+                         },
+                         352},
+        ShownReadingCase{"LimitsNarrowedPastTheReadingThenWidenedAgain",
+                         [](TLinearDisplay &d) {
+                             d.SetBar(50);
+                             d.SetMinimum(60);
+                             d.SetMinimum(0);
+                         },
+                         220}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST(TLinearDisplay, LimitChangeBeforeAnyValueDrawsNoMarker)
 {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Graph Display page's run-time controls: created when the page shows,
-// freed when another page takes its place, kept when the window closes.
+// The Graph Display page's controls: those of the form, where it places
+// them, and the run-time ones, created when the page shows, freed when
+// another page takes its place, kept when the window closes.
 #include "GraphWindowFixture.h"
+
+#include <QRadioButton>
 
 namespace {
 
@@ -95,6 +98,74 @@ TEST_P(GraphWindowKinds, ClosingTheWindowKeepsTheControls)
     window().close();
     EXPECT_TRUE(graph().hasRunControls());
 }
+
+// --- The page's own controls, as the form places them --------------------------
+
+struct StaticControlCase {
+    const char *label;
+    const char *name;
+    /// The control's parent: the page or Panel3.
+    const char *parent;
+    QRect geometry;
+    bool enabled;
+    /// Checks of the control's own settings.
+    std::function<void(QWidget &)> settings;
+};
+
+std::ostream &operator<<(std::ostream &os, const StaticControlCase &c)
+{
+    return os << c.label;
+}
+
+std::function<void(QWidget &)> buttonCaption(const char *text)
+{
+    return [text](QWidget &w) { EXPECT_EQ(static_cast<QPushButton &>(w).text(), QLatin1String(text)); };
+}
+
+class GraphPageLayout : public GraphWindow, public ::testing::WithParamInterface<StaticControlCase> {};
+
+TEST_P(GraphPageLayout, PlacesAndSetsUpTheControl)
+{
+    const StaticControlCase &c = GetParam();
+    makeWindow();
+    QWidget *control = this->control<QWidget>(c.name);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->parentWidget(), nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QLatin1String(c.parent));
+    EXPECT_EQ(control->geometry(), c.geometry);
+    EXPECT_EQ(control->isEnabledTo(control->parentWidget()), c.enabled);
+    c.settings(*control);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, GraphPageLayout,
+    ::testing::Values(
+        StaticControlCase{"Start", "BtnStartGraph", "TabSheet6", {176, 316, 65, 17}, true, buttonCaption("Start")},
+        StaticControlCase{"Stop", "BtnStopGraph", "TabSheet6", {248, 316, 65, 17}, true, buttonCaption("Stop")},
+        StaticControlCase{"Reset", "BtnResetGraph", "TabSheet6", {320, 316, 65, 17}, true, buttonCaption("Reset")},
+        StaticControlCase{"Capture", "BtnCapture", "TabSheet6", {392, 316, 65, 17}, true, buttonCaption("Capture")},
+        StaticControlCase{"Panel3", "Panel3", "TabSheet6", {408, 0, 81, 225}, false, [](QWidget &) {}},
+        StaticControlCase{"SwitchStatus", "RgSwitchStatus", "Panel3", {8, 40, 65, 145}, true,
+                          [](QWidget &w) {
+                              auto &group = static_cast<RadioGroup &>(w);
+                              EXPECT_EQ(group.title(), QStringLiteral("Switch o/p"));
+                              ASSERT_EQ(group.count(), 2);
+                              EXPECT_EQ(group.item(0)->text(), QStringLiteral("Open"));
+                              EXPECT_EQ(group.item(1)->text(), QStringLiteral("Closed"));
+                              EXPECT_EQ(group.itemIndex(), -1);
+                              EXPECT_FALSE(group.isEnabled()) << "shown, never chosen";
+                          }},
+        StaticControlCase{"LinearDisplay", "LinearDisplay1", "TabSheet6", {0, 232, 490, 73}, true,
+                          [](QWidget &w) {
+                              auto &bar = static_cast<TLinearDisplay &>(w);
+                              EXPECT_EQ(ColorValue::toQColor(bar.BarColor()), QColor(Qt::blue));
+                              EXPECT_EQ(bar.Minimum(), 0);
+                              EXPECT_EQ(bar.Maximum(), 100);
+                              EXPECT_EQ(bar.GetLeftLabel(), QStringLiteral("Left"));
+                              EXPECT_EQ(bar.GetMiddleLabel(), QStringLiteral("Middle"));
+                              EXPECT_EQ(bar.GetRightLabel(), QStringLiteral("Right"));
+                          }}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GraphWindowKinds,
                          ::testing::Values(KindCase{"Linear", "AAA"}, KindCase{"Rotary", "AAD"}),

@@ -20,7 +20,7 @@ TEST_F(GraphWindow, StartSendsABareReturnThenPFiftyMillisecondsAfterTheDataReply
     for (int pass = 0; pass < 4; ++pass) {
         const double dataReply = m_dataReplyAtMs[pass];
         const double switchRequest = received[2 * pass + 1].atMs;
-        EXPECT_GE(switchRequest - dataReply, double(GraphLoop::SwitchDelayMs)) << "pass " << pass + 1;
+        EXPECT_GE(switchRequest - dataReply, 50.0) << "pass " << pass + 1;
     }
 
     // The run is over: Start back, the watchdog restarted, no history kept.
@@ -177,7 +177,7 @@ TEST_F(GraphWindow, AGarbageStreamIsReportedOncePerRunAndEachBadLineWaitsForTheT
     // The second pass's data line did not count: "P" went out only after the time-out.
     const QList<SimulatedPort::LineRecord> &received = port().receivedLines();
     ASSERT_GE(received.size(), 4);
-    EXPECT_GE(received[3].atMs - received[2].atMs, double(SensorLink::TimeoutMs));
+    EXPECT_GE(received[3].atMs - received[2].atMs, 2000.0);
     EXPECT_TRUE(window().link().flags().CommsFailed);
     EXPECT_FALSE(window().link().checkTimer().isActive());
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph run in the real window on the real serial stack, against
 // verrolink-sim on a pseudo-terminal.
-#include "GraphLoop.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
 #include "QtSerialPortBackend.h"
@@ -85,7 +84,7 @@ TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTh
         EXPECT_EQ(lines[i].line, i % 2 == 0 ? QString() : QStringLiteral("P")) << i;
     for (int pass = 0; pass < Passes; ++pass) {
         // "P" follows the data reply by 50 ms, so its request by more.
-        EXPECT_GE(lines[2 * pass + 1].atMs - lines[2 * pass].atMs, double(GraphLoop::SwitchDelayMs))
+        EXPECT_GE(lines[2 * pass + 1].atMs - lines[2 * pass].atMs, 50.0)
             << "pass " << pass + 1;
     }
     // 1234 counts on the 25 mm sensor's factory range: 1234 x 2 x 1000 / (0.5 x 18000).

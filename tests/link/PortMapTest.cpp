@@ -46,6 +46,47 @@ INSTANTIATE_TEST_SUITE_P(
         PortMapCase{"NothingPresent", 1, "", {}, {}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct ListingCase {
+    const char *name;
+    const char *environment;
+    QMap<QString, QString> settings;
+    /// The ports resolved one after another.
+    int firstPort;
+    int lastPort;
+    int listings;
+    QStringList expected;
+};
+
+class PortMapListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(PortMapListing, AsksForTheDevicesAtMostOnceAndOnlyWhenNeeded)
+{
+    const ListingCase &c = GetParam();
+    int listings = 0;
+    const PortMap::Resolver resolve = PortMap::resolver(
+        QString::fromLatin1(c.environment), [&c](const QString &key) { return c.settings.value(key); },
+        [&listings] {
+            ++listings;
+            return Present;
+        });
+    QStringList resolved;
+    for (int n = c.firstPort; n <= c.lastPort; ++n)
+        resolved << resolve(n);
+    EXPECT_EQ(listings, c.listings);
+    EXPECT_EQ(resolved, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortMap, PortMapListing,
+    ::testing::Values(
+        ListingCase{"FiftyPortsOneListing", "", {}, 1, 50, 1,
+                    QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS2", "/dev/ttyS10"}
+                        + QStringList(45, QString())},
+        ListingCase{"NamedByTheEnvironmentNoListing", "1=/dev/pts/4", {}, 1, 1, 0, {"/dev/pts/4"}},
+        ListingCase{"NamedBySettingsNoListing", "", {{"Ports/COM2", "/dev/ttyS7"}}, 2, 2, 0, {"/dev/ttyS7"}},
+        ListingCase{"NamedThenNumbered", "1=/dev/pts/4", {}, 1, 2, 1, {"/dev/pts/4", "/dev/ttyUSB1"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PortMap, NaturalOrderComparesNumbersByValue)
 {
     EXPECT_TRUE(PortMap::naturalLess(u"ttyS2", u"ttyS10"));

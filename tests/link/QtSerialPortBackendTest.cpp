@@ -122,6 +122,18 @@ TEST_F(QtSerialPortBackendTest, AvailabilityFollowsTheMapAndLeavesPortClosed)
     EXPECT_FALSE(missing.isPortAvailable(1));
 }
 
+TEST_F(QtSerialPortBackendTest, TheAvailablePortsLookAtTheSystemOnce)
+{
+    int looks = 0;
+    const QString device = m_pty.slavePath();
+    const QtSerialPortBackend port(QtSerialPortBackend::Locator([&looks, device] {
+        ++looks;
+        return QtSerialPortBackend::Resolver([device](int n) { return n == 3 || n == 7 ? device : QString(); });
+    }));
+    EXPECT_EQ(port.availablePorts(1, 50), QList<int>({3, 7}));
+    EXPECT_EQ(looks, 1);
+}
+
 TEST_F(QtSerialPortBackendTest, VanishedDeviceClosesAndReports)
 {
     m_port.open();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 /// A four-coil sensor, whose live reading is its position exactly (position
@@ -116,30 +118,71 @@ struct CaptureOrderCase {
     const char *notice;
 };
 
-class AutoSetupCaptureOrder : public AutoSetupWindow, public ::testing::WithParamInterface<CaptureOrderCase> {};
+class AutoSetupCaptureOrder : public AutoSetupWindow, public ::testing::WithParamInterface<CaptureOrderCase>
+{
+protected:
+    /// The marker a capture button places and the value it stores.
+    struct Capture {
+        bool shown;
+        int markerX;
+        qint32 value;
+        bool operator==(const Capture &) const = default;
+    };
+    Capture captured(const QString &button)
+    {
+        const auto of = [](const QLabel *marker, qint32 value) {
+            return Capture{!marker->isHidden(), marker->x(), value};
+        };
+        if (button == QLatin1String("BtnSetMin"))
+            return of(marker("MinSetPoint"), handlers().CapturedMin());
+        if (button == QLatin1String("BtnSetMax"))
+            return of(marker("MaxSetPoint"), handlers().CapturedMax());
+        if (button == QLatin1String("BtnClosedSwitchPoint"))
+            return of(marker("SwitchClosed"), handlers().CapturedHighSwitch());
+        return of(marker("SwitchOpen"), handlers().CapturedLowSwitch());
+    }
+};
 
-TEST_P(AutoSetupCaptureOrder, RefusesPointsOutOfOrder)
+TEST_P(AutoSetupCaptureOrder, RefusesPointsOutOfOrderAndKeepsWhatWasCaptured)
 {
     const CaptureOrderCase &c = GetParam();
+    const QString second = QLatin1String(c.secondButton);
+    // The second button's point taken once before, far out on its side.
+    const bool leftSide = second == QLatin1String("BtnSetMin");
+    const int earlierPosition = leftSide ? -3500 : 3500;
+    const int earlierX = leftSide ? 7 : 433;
+    Capture before{};
+    Capture after{};
     LoopScript script;
+    moveTo(script, earlierPosition, earlierX);
+    click(script, c.secondButton);
     moveTo(script, c.firstPosition, c.firstX);
     click(script, c.firstButton);
     // The line moves away first: it is only redrawn for more than two pixels.
     moveTo(script, -3600, 0);
     moveTo(script, c.secondPosition, c.secondX);
-    script.then([this] { window().prompts().clearHistory(); });
+    script.then([&] {
+        window().prompts().clearHistory();
+        before = captured(second);
+    });
     click(script, c.secondButton);
+    script.then([&] { after = captured(second); });
     runAutoSetup(script);
 
+    // Set points sit 9 pixels right of the line, the high switching point 7.
+    const int offset = second == QLatin1String("BtnClosedSwitchPoint") ? 7 : 9;
+    EXPECT_EQ(before, (Capture{true, earlierX + offset, earlierPosition}));
     if (c.accepted) {
         EXPECT_TRUE(promptTexts().isEmpty());
+        EXPECT_EQ(after, (Capture{true, c.secondX + offset, c.secondPosition}));
     } else {
         EXPECT_EQ(titledPrompts(), QStringList{QStringLiteral("Information: ") + QLatin1String(c.notice)});
+        EXPECT_EQ(after, before) << "a refused capture moves no marker and stores nothing";
     }
 }
 
 // Lines: position 0 at 220; 285 at 237 (17 px right); 300 at 238; 320 at 239;
-// 150 at 229; 400 at 244.
+// 150 at 229; 400 at 244; -3500 at 7; 3500 at 433.
 INSTANTIATE_TEST_SUITE_P(
     Captures, AutoSetupCaptureOrder,
     ::testing::Values(
@@ -245,6 +288,49 @@ TEST_F(AutoSetupWindow, ClearMarkersHidesThemAndDisablesProgramming)
     for (const char *name : {"MinSetPoint", "MaxSetPoint", "SwitchClosed", "SwitchOpen"})
         EXPECT_TRUE(marker(name)->isHidden()) << name;
 }
+
+struct ReadOnlyCase {
+    const char *label;
+    /// Both switching points captured in write mode first.
+    bool completeMarkers;
+    /// Enabled once read-only mode has disabled it.
+    bool enabledByHand;
+};
+
+class AutoSetupReadOnly : public AutoSetupWindow, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(AutoSetupReadOnly, ThePollLeavesProgramSensorAsItWas)
+{
+    const ReadOnlyCase &c = GetParam();
+    std::optional<bool> was;
+    std::optional<bool> after;
+    qsizetype polls = 0;
+    LoopScript script;
+    if (c.completeMarkers) {
+        captureSwitchingPoints(script);
+        waitForProgramming(script);
+    }
+    script
+        .then([&] {
+            choose("AllowChanges");
+            if (c.enabledByHand)
+                button("BtnProgram")->setEnabled(true);
+            was = button("BtnProgram")->isEnabled();
+            polls = sent().count(QStringLiteral("D"));
+        })
+        .waitUntil([&] { return sent().count(QStringLiteral("D")) >= polls + 10; }, "ten more polls")
+        .then([&] { after = button("BtnProgram")->isEnabled(); });
+    runAutoSetup(script);
+
+    EXPECT_FALSE(window().isWriteMode());
+    EXPECT_EQ(was, std::optional<bool>(c.enabledByHand));
+    EXPECT_EQ(after, was);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnly, AutoSetupReadOnly,
+                         ::testing::Values(ReadOnlyCase{"CompleteMarkersLeaveItDisabled", true, false},
+                                           ReadOnlyCase{"NoMarkersLeaveItEnabled", false, true}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(AutoSetupWindow, ClosingTheWindowEndsThePoll)
 {

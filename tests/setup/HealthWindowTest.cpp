@@ -88,6 +88,41 @@ TEST_F(HealthWindow, TheBoxesFollowTheSensor)
     EXPECT_FALSE(healthPoller().isRunning());
 }
 
+TEST_F(HealthWindow, APassWithoutAReplyTicksSensorFaultAndClearsTheTemperature)
+{
+    struct Seen {
+        bool fault = false;
+        QString temperature;
+    };
+    Seen answered;
+    Seen unanswered;
+    Seen answeredAgain;
+    LoopScript script;
+    waitForReadings(script);
+    script
+        .then([&] {
+            answered = {fault()->isChecked(), temperature()};
+            // A time-out in a tenth of a second instead of two.
+            window().link().timeoutTimer().setInterval(100);
+            sensor().faults().silent = true;
+        })
+        .waitUntil([this] { return fault()->isChecked(); }, "a pass without a reply")
+        .then([&] {
+            unanswered = {fault()->isChecked(), temperature()};
+            sensor().faults().silent = false;
+        });
+    waitForReadings(script);
+    script.then([&] { answeredAgain = {fault()->isChecked(), temperature()}; });
+    runHealth(script);
+
+    EXPECT_FALSE(answered.fault);
+    EXPECT_EQ(answered.temperature, QStringLiteral("22 deg C"));
+    EXPECT_TRUE(unanswered.fault);
+    EXPECT_EQ(unanswered.temperature, QString());
+    EXPECT_FALSE(answeredAgain.fault) << "the next pass polls again";
+    EXPECT_EQ(answeredAgain.temperature, QStringLiteral("22 deg C"));
+}
+
 TEST_F(HealthWindow, TheStrengthIsPlottedUnlessPaused)
 {
     QString percent;

@@ -237,6 +237,65 @@ TEST_P(Polls, SensorReceivesAndHistoryShows)
 INSTANTIATE_TEST_SUITE_P(Terminal, Polls, ::testing::ValuesIn(PollRows),
                          [](const auto &info) { return std::string(info.param.label); });
 
+struct PartialDebugRow {
+    const char *label;
+    bool silentAtFirst;
+    /// The sensor falls silent after this many replies (0: never).
+    int silentAfterReplies;
+    /// The sensor speaks again after this many time-outs (0: never).
+    int speaksAfterTimeOuts;
+    /// "{live}" and "{switch}" stand for the sensor's replies.
+    QStringList history;
+};
+
+std::ostream &operator<<(std::ostream &os, const PartialDebugRow &row)
+{
+    return os << row.label;
+}
+
+const PartialDebugRow PartialDebugRows[] = {
+    {"OnlyTheLiveReadingArrives", false, 1, 0, {Timeout, Timeout, "{live},"}},
+    {"TheDataLineIsMissing", false, 1, 1, {Timeout, "{live},{switch},"}},
+    {"OnlyTheSwitchReadingArrives", true, 0, 2, {Timeout, Timeout, "{switch},"}},
+};
+
+class PartialDebugPoll : public TerminalFixture, public ::testing::WithParamInterface<PartialDebugRow>
+{
+};
+
+TEST_P(PartialDebugPoll, CollectsTheRepliesThatCameAndATimeOutForEachThatDidNot)
+{
+    const PartialDebugRow &row = GetParam();
+    startTerminal();
+    ASSERT_TRUE(terminal().BtnPollDebug()->isVisible());
+    sensor().activator().setPosition(1234);
+    shortenTimeout();
+    sensor().faults().silent = row.silentAtFirst;
+    int replies = 0;
+    QObject::connect(&window().link(), &SensorLink::packetReceived, &window(), [&](Receiver, const QByteArray &) {
+        if (++replies == row.silentAfterReplies)
+            sensor().faults().silent = true;
+    });
+    QObject::connect(terminal().MMresponse(), &QPlainTextEdit::textChanged, &window(), [&] {
+        if (row.speaksAfterTimeOuts > 0 && history().count(Timeout) == row.speaksAfterTimeOuts)
+            sensor().faults().silent = false;
+    });
+
+    terminal().BtnPollDebug()->click();
+
+    QStringList expected = row.history;
+    expected.replaceInStrings(QStringLiteral("{live}"), QString::fromLatin1(sensor().liveReadingLine(0)));
+    expected.replaceInStrings(QStringLiteral("{switch}"), QString::fromLatin1(sensor().switchReadingLine(0)));
+    EXPECT_EQ(linesReceived(), QStringList({"D", "", "P"}));
+    EXPECT_EQ(history(), expected);
+    EXPECT_TRUE(terminal().BtnPollDebug()->isEnabled());
+    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_TRUE(titledPrompts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, PartialDebugPoll, ::testing::ValuesIn(PartialDebugRows),
+                         [](const auto &info) { return std::string(info.param.label); });
+
 TEST_F(TerminalCommandsTest, APortErrorLeavesThePollButtonUsable)
 {
     startTerminal();

@@ -161,6 +161,73 @@ TEST_F(TerminalLoggingTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff)
     EXPECT_FALSE(window().flags().Logging);
 }
 
+namespace {
+
+/// A log file on a disk that fills up when the test says so: from then on
+/// every write fails as a full disk makes it fail.
+class FillingDiskFile : public QFile
+{
+public:
+    FillingDiskFile(const QString &path, const bool &full)
+        : QFile(path)
+        , m_full(full)
+    {
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_full) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        return QFile::writeData(data, length);
+    }
+
+private:
+    const bool &m_full;
+};
+
+} // namespace
+
+TEST_F(TerminalLoggingTest, AFailedWriteStopsLoggingSaysWhyAndKeepsWhatWasWritten)
+{
+    startTerminal();
+    bool diskFull = false;
+    window().terminalLog().setDeviceFactory(
+        [&diskFull](const QString &path) { return std::make_unique<FillingDiskFile>(path, diskFull); });
+    const QString path = tempPath(QStringLiteral("terminal.txt"));
+    dialogs().answer = path;
+    terminal().BtnLog()->click();
+    type(QStringLiteral("V"));
+    ASSERT_TRUE(titledPrompts().isEmpty());
+
+    diskFull = true;
+    type(QStringLiteral("V"));
+
+    EXPECT_EQ(titledPrompts(),
+              QStringList{"File Error: The log file " + QDir::toNativeSeparators(path)
+                          + " could not be written (No space left on device). Logging has stopped; everything "
+                            "logged before is kept in the file."});
+    EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
+    EXPECT_EQ(window().statusPanelText(1), "Log file closed: No space left on device");
+    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(window().terminalLog().isOpen());
+    EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
+    // The terminal itself goes on: the command was sent and its reply shown.
+    EXPECT_EQ(history().mid(history().size() - 2), QStringList({"V", "2410,0204,02AAB,123456"}));
+
+    // Nothing more is tried, and the next press of the button starts a new log.
+    diskFull = false;
+    type(QStringLiteral("V"));
+    EXPECT_EQ(titledPrompts().size(), 1);
+    EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
+    terminal().BtnLog()->click();
+    EXPECT_TRUE(window().flags().Logging);
+    EXPECT_EQ(terminal().BtnLog()->text(), "Stop &Log");
+    terminal().BtnLog()->click();
+}
+
 // --- The log file on its own -------------------------------------------------
 
 struct FileTextRow {
