@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 /// Which free room in the output buffer lets a guarded command go out.
 enum class TransactGuard {
@@ -18,12 +19,14 @@ enum class TransactGuard {
 
 /// One command and the receiver that takes its reply.
 struct ExchangeRequest {
+    /// How long a sensor may take to answer.
     static constexpr std::chrono::milliseconds DefaultTimeout{2000};
 
     /// Sent unchanged, then the terminator; empty sends the terminator alone.
     QByteArray command;
     Receiver receiver = Receiver::CmdResponsePkt;
-    std::chrono::milliseconds timeout = DefaultTimeout;
+    /// The link's reply time-out when empty.
+    std::optional<std::chrono::milliseconds> timeout;
     /// Discard whatever is waiting in both buffers first (the identity query).
     bool flush = false;
     /// A guarded command that does not fit goes unsent; the wait still runs

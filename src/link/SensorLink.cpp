@@ -189,7 +189,7 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, &timer, [&wake] { wake.wakeLater(TimedOut); });
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
-    timer.start(request.timeout);
+    timer.start(request.timeout.value_or(m_replyTimeout));
 
     switch (co_await wake) {
     case Replied:

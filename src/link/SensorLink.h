@@ -128,6 +128,11 @@ public:
         std::function<void()> m_onArrival;
     };
 
+    /// The time-out of an exchange that names none: DefaultTimeout, or
+    /// shorter where a test's sensor is known to answer at once.
+    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
+    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
+
     /// Waits its turn for the wire; an empty claim when cancelled meanwhile.
     QCoro::Task<WireClaim> claimWire(StopToken stop = {});
     bool isWireClaimed() const { return m_wireClaimed; }
@@ -159,6 +164,7 @@ private:
     std::unique_ptr<SerialPort> m_port;
     std::array<Listening *, ReceiverCount> m_listening{};
     bool m_wireClaimed = false;
+    std::chrono::milliseconds m_replyTimeout = ExchangeRequest::DefaultTimeout;
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     PacketFramer m_framer;
     LinkFlags m_flags;
