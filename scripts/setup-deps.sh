@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build and the tests need, only when missing.
+# Installs the Debian packages the build and the tests need, only when missing;
+# packages named as arguments are installed with them.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          libgtest-dev libgmock-dev xvfb xauth clang libclang-rt-14-dev)
+# qt6-tools-dev holds Designer's files for the controls' Designer plugin.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev qt6-tools-dev
+          libgl-dev libgtest-dev libgmock-dev xvfb xauth clang libclang-rt-14-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
