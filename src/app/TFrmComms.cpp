@@ -125,7 +125,7 @@ QCoro::Task<> TFrmComms::SetCommsClick()
             m_window.ShowPortSettings();
             if (!co_await paceFor(PortSettle, stop))
                 co_return;
-            port.open();
+            link.reopen();
         } catch (const LinkError &e) {
             failure = e.message();
         }

@@ -2,6 +2,7 @@
 #include "SensorLink.h"
 
 #include "LinkError.h"
+#include "PortLostError.h"
 #include "SerialPort.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ void SensorLink::setPort(std::unique_ptr<SerialPort> port)
         return;
     connect(m_port.get(), &SerialPort::bytesReceived, this,
             [this](const QByteArray &bytes) { feed(bytes); });
-    connect(m_port.get(), &SerialPort::portFailed, this, &SensorLink::portFailed);
+    connect(m_port.get(), &SerialPort::portFailed, this, &SensorLink::onPortFailed);
 }
 
 SerialPort &SensorLink::port() const
@@ -48,19 +49,54 @@ bool SensorLink::isEnabled(Receiver r) const
     return m_framer.isEnabled(r);
 }
 
+void SensorLink::onPortFailed(const QString &message)
+{
+    m_lost = true;
+    m_lostReason = message;
+    if (m_onLoss)
+        m_onLoss();
+    emit portFailed(message);
+}
+
+void SensorLink::throwIfLost() const
+{
+    if (m_lost)
+        throw PortLostError(m_lostReason);
+}
+
+void SensorLink::reopen()
+{
+    port().open();
+    const bool wasLost = std::exchange(m_lost, false);
+    m_lostReason.clear();
+    if (wasLost)
+        emit reopened();
+}
+
+void SensorLink::closeAsLost(const QString &reason)
+{
+    if (m_port && m_port->isOpen())
+        m_port->close();
+    m_lost = true;
+    m_lostReason = reason;
+}
+
 void SensorLink::send(QByteArrayView text)
 {
+    throwIfLost();
     if (!text.isEmpty())
         port().putString(text);
 }
 
 void SensorLink::sendChar(char c)
 {
+    throwIfLost();
     port().putChar(c);
 }
 
 void SensorLink::sendTerminator()
 {
+    throwIfLost();
     SerialPort &p = port();
     if (p.outBuffFree() >= 1)
         p.putChar('\r');
@@ -101,7 +137,7 @@ void SensorLink::deliver(Receiver r, const QByteArray &text)
 
 namespace {
 enum WireReason { WireGranted = 1, WireCancelled };
-enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled };
+enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled, PortGone };
 } // namespace
 
 void SensorLink::WireClaim::release()
@@ -162,6 +198,7 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     WireClaim wire = co_await claimWire(stop);
     if (!wire || stop.cancelled())
         co_return result;
+    throwIfLost();
 
     Wakeup wake;
     Listening listening(*this, request.receiver);
@@ -189,9 +226,14 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, &timer, [&wake] { wake.wakeLater(TimedOut); });
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
+    m_onLoss = [&wake] { wake.wakeLater(PortGone); };
     timer.start(request.timeout.value_or(m_replyTimeout));
 
-    switch (co_await wake) {
+    const int reason = co_await wake;
+    m_onLoss = {};
+    if (reason == PortGone)
+        throw PortLostError(m_lostReason);
+    switch (reason) {
     case Replied:
         result.status = ExchangeResult::Status::Reply;
         result.reply = listening.packet();

@@ -58,6 +58,16 @@ public:
     void disable(Receiver r);
     bool isEnabled(Receiver r) const;
 
+    /// The port went away (a device removed, a hang-up) and has not been
+    /// opened since: every exchange, send and wait for the wire raises
+    /// PortLostError until reopen() succeeds.
+    bool isLost() const { return m_lost; }
+    /// Opens the port (again after a loss); throws LinkError like the port.
+    void reopen();
+    /// Closes the port and counts it lost again (the device came back but
+    /// nobody answered on it).
+    void closeAsLost(const QString &reason);
+
     /// Queues text on the port unchanged; throws LinkError like the port.
     void send(QByteArrayView text);
     /// Queues one byte; throws LinkError like the port.
@@ -152,18 +162,26 @@ signals:
     /// carriage return. For watching the traffic; the reply goes to the
     /// exchange that asked.
     void packetReceived(Receiver receiver, const QByteArray &text);
-    /// The port failed while open (device vanished).
+    /// The port failed while open (device vanished); it is closed by now.
     void portFailed(const QString &message);
+    /// The port is open again after a loss.
+    void reopened();
 
 private:
     bool guardAllowsSend(Guard guard) const;
 
     void deliver(Receiver r, const QByteArray &text);
+    void onPortFailed(const QString &message);
+    void throwIfLost() const;
     void handOverWire();
 
     std::unique_ptr<SerialPort> m_port;
     std::array<Listening *, ReceiverCount> m_listening{};
     bool m_wireClaimed = false;
+    bool m_lost = false;
+    QString m_lostReason;
+    /// Told of a loss while an exchange waits.
+    std::function<void()> m_onLoss;
     std::chrono::milliseconds m_replyTimeout = ExchangeRequest::DefaultTimeout;
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     PacketFramer m_framer;

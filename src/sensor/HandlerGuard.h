@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PortLostError.h"
 #include "PromptService.h"
 
 #include <QCoroTask>
@@ -10,12 +11,15 @@
 #include <utility>
 
 /// Runs a user-action handler; an error that escapes it ends the handler and
-/// is shown as an error report. Qt never sees the exception.
+/// is shown as an error report. A port that went away is told once, where
+/// the link is watched, not by every handler it ended. Qt never sees the
+/// exception.
 template<typename Handler>
 void runGuarded(PromptService &prompts, Handler &&handler)
 {
     try {
         std::forward<Handler>(handler)();
+    } catch (const PortLostError &) {
     } catch (const std::exception &e) {
         prompts.errorReport(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -28,6 +32,7 @@ inline QCoro::Task<> guard(PromptService &prompts, QCoro::Task<> handler)
 {
     try {
         co_await std::move(handler);
+    } catch (const PortLostError &) {
     } catch (const std::exception &e) {
         prompts.errorReport(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "ConfigReply.h"
 #include "ConnectionCheck.h"
 #include "IdentityReply.h"
+#include "LinkError.h"
 #include "LinkOwner.h"
 #include "PromptService.h"
 #include "SensorLink.h"
@@ -129,6 +130,21 @@ QCoro::Task<> Detection::DetectSensor1Click()
     BusyScope busy(m_session.busy);
     m_session.model.leaveWriteMode();
     m_session.check.stop();
+    if (m_session.link.isLost()) {
+        // The port went away: it is opened again first, and when it will
+        // not open the read-out fails as with a silent sensor.
+        bool opened = true;
+        try {
+            m_session.link.reopen();
+        } catch (const LinkError &) {
+            opened = false;
+        }
+        if (!opened) {
+            m_session.link.flags().CommsFailed = true;
+            co_await readOutFailed(false, stop);
+            co_return;
+        }
+    }
     if (co_await InterrogateSensor(false, stop))
         takeRestorePoint();
 }

@@ -54,6 +54,9 @@ QCoro::Task<bool> Watchdog::probe(SensorLink::Listening &listening, StopToken st
 
 QCoro::Task<> Watchdog::CheckTimerTimer()
 {
+    // A port that went away is watched for by itself.
+    if (m_session.link.isLost())
+        co_return;
     LinkOwner &owner = m_session.owner;
     const ActivityScope activity(owner, owner.start(ActivityKind::Watchdog, QStringLiteral("Connection check")));
     if (!activity || !co_await owner.acquire(activity.get()))
