@@ -76,6 +76,20 @@ void AppSettings::writePort(int n)
     m_settings->sync();
 }
 
+bool AppSettings::reconnectAutomatically() const
+{
+    const QVariant value = m_settings->value(QStringLiteral("Reconnect"));
+    if (!value.isValid())
+        return true;
+    return value.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && value.toString() != u"0";
+}
+
+void AppSettings::setReconnectAutomatically(bool on)
+{
+    m_settings->setValue(QStringLiteral("Reconnect"), on);
+    m_settings->sync();
+}
+
 void AppSettings::readStartupValues(StartupValues &values) const
 {
     const QString privKey = QStringLiteral("PrivPword");

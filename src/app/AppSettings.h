@@ -43,6 +43,11 @@ public:
     /// Writes "Comport"; a failure is ignored, as closing must not stop on it.
     void writePort(int n);
 
+    /// "Reconnect": whether a port that went away is watched for and the
+    /// session resumed when it is back. On unless set to false.
+    bool reconnectAutomatically() const;
+    void setReconnectAutomatically(bool on);
+
     /// Reads "PrivPword", "CsvCount", "ConfigOffset", "ConfigLen" and "CalFac"
     /// in that order into values. Throws SettingsError at the first value that
     /// is absent or of the wrong kind; the values before it stay filled in.

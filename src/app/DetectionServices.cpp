@@ -11,6 +11,7 @@ DetectionServices::DetectionServices(TFrmMain &window)
     : QObject(&window)
     , m_detection(window.session())
     , m_watchdog(window.session(), m_detection)
+    , m_reconnector(window.session(), m_detection)
 {
     connect(window.menu().DetectSensor1(), &QAction::triggered, this,
             [this, &window] { runGuarded(window.prompts(), m_detection.DetectSensor1Click()); });

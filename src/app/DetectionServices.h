@@ -2,14 +2,16 @@
 #pragma once
 
 #include "Detection.h"
+#include "Reconnector.h"
 #include "Watchdog.h"
 
 #include <QObject>
 
 class TFrmMain;
 
-/// Detection and the connection watchdog, wired to the menu item Detect
-/// Sensor and to the connection check's timer.
+/// Detection, the connection watchdog and the watch for a port that went
+/// away, wired to the menu items Detect Sensor and Reconnect automatically
+/// and to the connection check's timer.
 class DetectionServices : public QObject
 {
     Q_OBJECT
@@ -19,8 +21,10 @@ public:
 
     Detection &detection() { return m_detection; }
     Watchdog &watchdog() { return m_watchdog; }
+    Reconnector &reconnector() { return m_reconnector; }
 
 private:
     Detection m_detection;
     Watchdog m_watchdog;
+    Reconnector m_reconnector;
 };

@@ -55,6 +55,9 @@ MainMenu::MainMenu(QMenuBar &bar)
 
     QMenu *comms = addMenu(QStringLiteral("&Comms"), QStringLiteral("Comms1"));
     m_setup1 = addItem(comms, QStringLiteral("&Setup"), QStringLiteral("Setup1"));
+    m_reconnectAutomatically = addItem(comms, QStringLiteral("&Reconnect automatically"),
+                                       QStringLiteral("ReconnectAutomatically"), true);
+    m_reconnectAutomatically->setChecked(true);
 
     QMenu *extended = addMenu(QStringLiteral("E&xtended"), QStringLiteral("Extended1"));
     m_program1 = addItem(extended, QStringLiteral("Program"), QStringLiteral("Program1"));

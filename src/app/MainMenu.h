@@ -40,6 +40,8 @@ public:
     QAction *ReverseSwitch1() const { return m_reverseSwitch1; }
     // Comms
     QAction *Setup1() const { return m_setup1; }
+    /// "&Reconnect automatically", ticked while a lost port is watched for.
+    QAction *ReconnectAutomatically() const { return m_reconnectAutomatically; }
     // Extended
     QAction *Program1() const { return m_program1; }
     // Help
@@ -74,6 +76,7 @@ private:
     QAction *m_stickySwitch1 = nullptr;
     QAction *m_reverseSwitch1 = nullptr;
     QAction *m_setup1 = nullptr;
+    QAction *m_reconnectAutomatically = nullptr;
     QAction *m_program1 = nullptr;
     QAction *m_contents1 = nullptr;
     QAction *m_about1 = nullptr;

@@ -80,16 +80,21 @@ QCoro::Task<> PageSwitcher::PageControl1Change()
             check.start();
     }
 
-    if (active(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled()) {
+    if (active(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled())
         m_layout.ShowOutputLayout();
-        // The poll is an activity of its own: it takes the link once this
-        // page change has given it back.
-        runGuarded(m_session.prompts, m_autoSetupPoller.AutoSetupPoll());
-    }
-
-    if (active(Page::HealthCheck) && m_pages.health.Panel19()->isEnabled())
-        runGuarded(m_session.prompts, m_healthPoller->HealthPoll());
+    // The poll is an activity of its own: it takes the link once this page
+    // change has given it back.
+    startLivePoll();
 
     if (active(Page::ManualSetup))
         m_layout.ShowOutputLayout();
+}
+
+void PageSwitcher::startLivePoll()
+{
+    const SessionModel &model = m_session.model;
+    if (model.isActive(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled() && !m_autoSetupPoller.isRunning())
+        runGuarded(m_session.prompts, m_autoSetupPoller.AutoSetupPoll());
+    if (model.isActive(Page::HealthCheck) && m_pages.health.Panel19()->isEnabled() && !m_healthPoller->isRunning())
+        runGuarded(m_session.prompts, m_healthPoller->HealthPoll());
 }

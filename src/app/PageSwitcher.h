@@ -51,6 +51,10 @@ public:
     /// reached.
     QCoro::Task<> PageControl1Change();
 
+    /// The active page's live poll, when it has one and it may run (a poll
+    /// resumed after the port came back).
+    void startLivePoll();
+
     AutoSetupPoller &autoSetupPoller() { return m_autoSetupPoller; }
     HealthPoller &healthPoller() { return *m_healthPoller; }
 

@@ -21,6 +21,7 @@
 #include "PageControl.h"
 #include "PageSwitcher.h"
 #include "PasswordHash.h"
+#include "Reconnector.h"
 #include "PortOpener.h"
 #include "ProductionCalibration.h"
 #include "ProductionPage.h"
@@ -84,6 +85,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_autoSetupHandlers = new AutoSetupHandlers(m_session, *m_autoSetupPage, m_pageSwitcher->autoSetupPoller(),
                                                 m_configuration->writer(), this);
     m_configurationFiles = new ConfigurationFiles(*this);
+    connectReconnection();
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -194,6 +196,29 @@ void TFrmMain::connectMenu()
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
 }
 
+void TFrmMain::connectReconnection()
+{
+    Reconnector &reconnector = m_detection->reconnector();
+    connect(m_menu->ReconnectAutomatically(), &QAction::toggled, this, [this, &reconnector](bool on) {
+        reconnector.setEnabled(on);
+        if (m_settings)
+            m_settings->setReconnectAutomatically(on);
+    });
+    // The page stays; what ran on it runs again.
+    connect(&reconnector, &Reconnector::resumed, this, [this](const Reconnector::Interrupted &interrupted) {
+        if (interrupted.graphRun && m_model.isActive(Page::GraphDisplay))
+            m_graphDisplay->startRun();
+        if (interrupted.livePoll && m_model.activePage() == interrupted.page)
+            m_pageSwitcher->startLivePoll();
+    });
+    connect(&reconnector, &Reconnector::replaced, this, [this] { runGuarded(m_prompts, tellAnotherSensor()); });
+}
+
+QCoro::Task<> TFrmMain::tellAnotherSensor()
+{
+    co_await m_prompts.message(Reconnector::anotherSensorText(state().Identity), QStringLiteral("Information"));
+}
+
 void TFrmMain::connectModel()
 {
     connect(&m_model, &SessionModel::captionChanged, this, &QWidget::setWindowTitle);
@@ -272,6 +297,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     }
     m_keptPort = *opened;
     ShowPortSettings();
+    m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
     // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(*this);
     emit portOpened();

@@ -147,6 +147,8 @@ private:
     void buildStatusBar();
     void connectMenu();
     void connectModel();
+    void connectReconnection();
+    QCoro::Task<> tellAnotherSensor();
     void applyControlEffects(const ControlEffects &effects);
     void setSensorPagesEnabled(bool enabled);
     void showReadout(const ConfigReadout &readout);

@@ -343,6 +343,7 @@ QCoro::Task<int> CliCommands::stream()
 {
     const auto session = co_await openSensor();
     StreamCommand command(*session, m_options.live, m_options.count, m_out, m_err);
+    command.setReconnect(m_options.reconnect);
     co_return co_await command.run(m_stop);
 }
 

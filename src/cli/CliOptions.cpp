@@ -27,7 +27,7 @@ const std::array<CommandInfo, 8> &commands()
         {Command::Save, "save", {}, true},
         {Command::Diff, "diff", {}, true},
         {Command::Write, "write", {QStringLiteral("--yes"), QStringLiteral("--force")}, true},
-        {Command::Stream, "stream", {QStringLiteral("--live"), QStringLiteral("--count")}, false},
+        {Command::Stream, "stream", {QStringLiteral("--live"), QStringLiteral("--count"), QStringLiteral("--reconnect")}, false},
         {Command::Calibrate, "calibrate", {QStringLiteral("--cal-factor")}, false},
     }};
     return table;
@@ -160,6 +160,9 @@ CliOptions CliOptions::parse(const QStringList &arguments)
         } else if (option == u"--live") {
             o.live = true;
             given << option;
+        } else if (option == u"--reconnect") {
+            o.reconnect = true;
+            given << option;
         } else if (option == u"--count") {
             applyCount(o, value);
             given << option;
@@ -236,7 +239,8 @@ QString CliOptions::usage()
         "  save FILE                     read the configuration and keep it in FILE\n"
         "  diff FILE                     the values in which the sensor differs from FILE\n"
         "  write FILE [--yes] [--force]  write the differing values of FILE into the sensor\n"
-        "  stream [--live] [--count N]   data lines (or live readings) as CSV rows\n"
+        "  stream [--live] [--count N] [--reconnect]\n"
+        "                                data lines (or live readings) as CSV rows\n"
         "  calibrate [--cal-factor F]    the production offset calibration\n"
         "\n"
         "Options:\n"
@@ -292,12 +296,14 @@ QString CliOptions::commandHelp(Command command)
             "--force is given.\n");
     case Command::Stream:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] stream [--live] [--count N]\n\n"
+            "Usage: verrolink-cli [--port N|PATH] stream [--live] [--count N] [--reconnect]\n\n"
             "Prints CSV rows with an ISO 8601 timestamp (UTC), as fast as the sensor\n"
             "answers, until N rows have been printed or Ctrl+C is pressed. Without\n"
             "--live each row is a data line (DataValue and its second value); with\n"
             "--live a live reading (\"D\"): position, coils, baseline, strength,\n"
-            "temperature code and degrees C.\n");
+            "temperature code and degrees C. With --reconnect a port that goes away\n"
+            "(the sensor unplugged) is waited for: one line on standard error, and the\n"
+            "stream goes on once the same sensor answers again on it.\n");
     case Command::Calibrate:
         return QStringLiteral(
             "Usage: verrolink-cli [--port N|PATH] calibrate [--cal-factor F]\n\n"

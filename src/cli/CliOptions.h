@@ -33,6 +33,9 @@ struct CliOptions {
     bool yes = false;
     bool force = false;
     bool live = false;
+    /// stream: a port that goes away is waited for, and the stream goes on
+    /// when the same sensor is back.
+    bool reconnect = false;
     std::optional<int> count;
     std::optional<double> calFactor;
 

@@ -4,6 +4,11 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "IdentityReply.h"
+#include "LinkError.h"
+#include "PortLostError.h"
+#include "SerialPort.h"
+#include "Waits.h"
 #include "DataLine.h"
 #include "LiveReadingReply.h"
 #include "NumberFormat.h"
@@ -79,6 +84,46 @@ QCoro::Task<std::optional<QString>> StreamCommand::request(StopToken stop)
                        .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
 }
 
+QCoro::Task<bool> StreamCommand::waitForTheSameSensor(StopToken stop)
+{
+    SensorLink &link = m_session.link();
+    const SensorIdentity lost = m_session.state().Identity;
+    ExchangeRequest identify;
+    identify.command = "V";
+    identify.receiver = Receiver::IDPkt;
+    identify.flush = true;
+    identify.guard = TransactGuard::MoreThanOneFree;
+    while (!stop.stopRequested()) {
+        co_await delayFor(WatchInterval, stop);
+        SerialPort &port = link.port();
+        if (stop.stopRequested() || !port.isPortAvailable(port.portNumber()))
+            continue;
+        bool opened = true;
+        try {
+            link.reopen();
+        } catch (const LinkError &) {
+            opened = false;
+        }
+        if (!opened)
+            continue;
+        std::optional<ExchangeResult> reply;
+        try {
+            reply = co_await link.exchange(identify, stop);
+        } catch (const LinkError &) {
+        }
+        if (reply && reply->arrived()) {
+            const IdentityReply identity = parseIdentityReply(reply->text(), lost);
+            if (!identity.errorReply && identity.identity.SensorId == lost.SensorId
+                && identity.identity.TypeCode == lost.TypeCode)
+                co_return true;
+        }
+        // Nobody answers yet, or another sensor does: the one streamed is
+        // waited for.
+        link.closeAsLost(QStringLiteral("not the sensor that was streamed"));
+    }
+    co_return false;
+}
+
 QCoro::Task<int> StreamCommand::run(StopToken stop)
 {
     const SensorState &state = m_session.state();
@@ -90,7 +135,24 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
     while (!m_count || rows < *m_count) {
         if (stop.stopRequested())
             break;
-        const std::optional<QString> reply = co_await request(stop);
+        std::optional<QString> reply;
+        bool lost = false;
+        try {
+            reply = co_await request(stop);
+        } catch (const PortLostError &) {
+            if (!m_reconnect)
+                throw;
+            lost = true;
+        }
+        if (lost) {
+            m_out.flush();
+            m_err << CliOptions::Program << ": the sensor on " << m_session.portLabel()
+                  << " went away; waiting for it to come back\n";
+            m_err.flush();
+            if (!co_await waitForTheSameSensor(stop))
+                break;
+            continue;
+        }
         if (!reply)
             break;
         const QDateTime at = QDateTime::currentDateTimeUtc();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class CliSession;
@@ -19,7 +20,13 @@ struct DataLine;
 class StreamCommand
 {
 public:
+    static constexpr std::chrono::milliseconds WatchInterval{500};
+
     StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out, QTextStream &err);
+
+    /// A port that goes away is waited for, and the stream goes on with the
+    /// same sensor; otherwise the loss ends the command.
+    void setReconnect(bool reconnect) { m_reconnect = reconnect; }
 
     /// Prints the header and the rows; the exit status. A request that
     /// gets no answer within the time-out is a CliError; a data line that
@@ -46,5 +53,10 @@ private:
     std::optional<int> m_count;
     QTextStream &m_out;
     QTextStream &m_err;
+    /// Waits for the port's device and the same sensor on it; false when
+    /// stopped meanwhile.
+    QCoro::Task<bool> waitForTheSameSensor(StopToken stop);
+
     LiveReading m_reading;
+    bool m_reconnect = false;
 };

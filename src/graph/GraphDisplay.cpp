@@ -37,6 +37,13 @@ void GraphDisplay::connectButton(QPushButton *button, Handler handler)
             [this, handler] { runGuarded(m_session.prompts, handler); });
 }
 
+void GraphDisplay::startRun()
+{
+    if (m_loop.isRunning() || !m_page.BtnStartGraph()->isEnabled())
+        return;
+    runGuarded(m_session.prompts, m_loop.BtnStartGraphClick());
+}
+
 void GraphDisplay::TabSheet6Show()
 {
     m_views.create();

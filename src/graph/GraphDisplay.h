@@ -25,6 +25,8 @@ public:
 
     GraphDisplay(Session &session, GraphPage &page, QObject *parent = nullptr);
 
+    /// Starts a run as Start does (a run resumed after the port came back).
+    void startRun();
     void TabSheet6Show();
     void TabSheet6Hide();
     void BtnStopGraphClick();
