@@ -42,8 +42,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the window needs ship in libqt6gui6 itself; qt6-qpa-plugins holds only the
 # VNC plugin, and Wayland sessions want qt6-wayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The production records are kept in SQLite on every station, so its Qt
+# driver is needed; the PostgreSQL driver only where a line shares a server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4)")
+    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), \
+libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 # The settings defaults are the administrator's to change (and hold the
 # advanced-mode word): an upgrade must not overwrite them.

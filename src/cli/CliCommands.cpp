@@ -12,6 +12,8 @@
 #include "LinkError.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
+#include "RecordsCommand.h"
+#include "ReportCommand.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
@@ -117,6 +119,10 @@ int CliCommands::runCommand()
         return stream();
     case CliOptions::Command::Calibrate:
         return calibrate();
+    case CliOptions::Command::Records:
+        return RecordsCommand(m_options, m_out).run();
+    case CliOptions::Command::Report:
+        return ReportCommand(m_options, m_out).run();
     case CliOptions::Command::None:
         break;
     }
