@@ -28,11 +28,16 @@ ActionRecord numbered(int n)
     return record;
 }
 
+/// The records waiting in a local copy; -1 while there is none yet.
 int waitingIn(const QString &localPath)
 {
-    RecordConnection local(RecordsUrl::sqlite(localPath), RecordConnection::Mode::ReadOnly);
-    local.open();
-    return RecordSpool(local).waitingCount();
+    try {
+        RecordConnection local(RecordsUrl::sqlite(localPath), RecordConnection::Mode::ReadOnly);
+        local.open();
+        return RecordSpool(local).waitingCount();
+    } catch (const RecordsError &) {
+        return -1;
+    }
 }
 
 /// The server's records in the order they arrived.
@@ -123,13 +128,36 @@ TEST_F(RecordDeliveryToServer, AServerThatGoesDownGetsEveryRecordOnceInOrderWhen
     QTest::qWait(300);
     EXPECT_EQ(store.pending(), 7);
     EXPECT_EQ(pending.constLast().constFirst().toInt(), 7);
-    EXPECT_EQ(waitingIn(m_where.localPath()), 7);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return waitingIn(m_where.localPath()) == 7; }, 10000))
+        << "kept locally while they wait";
 
     ASSERT_TRUE(outage.restart());
     ASSERT_TRUE(QTest::qWaitFor([&store] { return store.pending() == 0; }, 20000));
     EXPECT_EQ(pending.constLast().constFirst().toInt(), 0);
     EXPECT_TRUE(problem.constLast().constFirst().toString().isEmpty()) << "delivery works again";
     EXPECT_EQ(sequences(arrived(m_where.url())), upTo(10));
+}
+
+TEST_F(RecordDeliveryToServer, RecordsKeptWhileTheServerWasNeverThereArriveWhenItStarts)
+{
+    PgServerOutage outage;
+    ASSERT_TRUE(outage.stopped());
+    {
+        RecordStore store(m_where.config(LineOrigin));
+        QSignalSpy pending(&store, &RecordStore::pendingChanged);
+        for (int n = 0; n < 4; ++n)
+            store.submit(numbered(n));
+        ASSERT_TRUE(QTest::qWaitFor([&store] { return waitingIn(store.config().localPath) == 4; }, 10000));
+        EXPECT_EQ(pending.constLast().constFirst().toInt(), 4);
+    }
+    // The station restarts, still without its server, and then the server comes.
+    RecordStore again(m_where.config(LineOrigin));
+    QSignalSpy pending(&again, &RecordStore::pendingChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&pending] { return !pending.isEmpty(); }, 5000));
+    EXPECT_EQ(pending.constFirst().constFirst().toInt(), 4);
+    ASSERT_TRUE(outage.restart());
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.pending() == 0; }, 20000));
+    EXPECT_EQ(sequences(arrived(m_where.url())), upTo(4));
 }
 
 TEST_F(RecordDeliveryToServer, DeliveringAgainAfterALostMarkAddsNothing)
