@@ -143,7 +143,7 @@ void RecordCourier::read(quint64 ticket, const RecordFilter &filter)
             return;
         } catch (const RecordsError &e) {
             closeServer();
-            note = QStringLiteral("The server cannot be reached (%1); these are the records kept on this station.")
+            note = QStringLiteral("The server's records cannot be read (%1); these are the records kept on this station.")
                        .arg(e.message());
         }
     }

@@ -46,7 +46,7 @@ public:
     /// Delivers at once, whatever the back-off.
     void retryNow();
     /// The records that match: from the server when there is one, else,
-    /// or when it cannot be reached, from the local copy.
+    /// or when its records cannot be read, from the local copy.
     void read(quint64 ticket, const RecordFilter &filter);
     /// Closes the connections and ends the thread.
     void finish();

@@ -132,9 +132,9 @@ TEST_F(RecordDeliveryToServer, AServerThatGoesDownGetsEveryRecordOnceInOrderWhen
         << "kept locally while they wait";
 
     ASSERT_TRUE(outage.restart());
-    ASSERT_TRUE(QTest::qWaitFor([&store] { return store.pending() == 0; }, 20000));
-    EXPECT_EQ(pending.constLast().constFirst().toInt(), 0);
-    EXPECT_TRUE(problem.constLast().constFirst().toString().isEmpty()) << "delivery works again";
+    EXPECT_TRUE(QTest::qWaitFor([&pending] { return pending.constLast().constFirst().toInt() == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&problem] { return problem.constLast().constFirst().toString().isEmpty(); }, 5000))
+        << "delivery works again";
     EXPECT_EQ(sequences(arrived(m_where.url())), upTo(10));
 }
 
@@ -203,7 +203,8 @@ TEST_F(RecordDeliveryToServer, ARecordTheServerRefusesIsReportedAndTheRestDelive
             record.reason = QStringLiteral("refuse me");
         store.submit(record);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&store] { return store.pending() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&store, &failed] { return store.pending() == 0 && !failed.isEmpty(); }, 10000));
+    QTest::qWait(100);
     ASSERT_EQ(failed.size(), 1);
     const QString message = failed.constFirst().constFirst().toString();
     EXPECT_TRUE(message.contains(QStringLiteral("refused"))) << message.toStdString();
@@ -239,7 +240,7 @@ TEST_F(RecordDeliveryToServer, ReadsComeFromTheServerOrFromTheLocalCopyWhenItIsD
     store.read(RecordFilter{});
     ASSERT_TRUE(QTest::qWaitFor([&read] { return read.size() == 2; }, 10000));
     EXPECT_EQ(read.constLast().at(1).value<QList<ActionRecord>>().size(), 4) << "this station's own";
-    EXPECT_TRUE(read.constLast().at(2).toString().contains(QStringLiteral("cannot be reached")));
+    EXPECT_TRUE(read.constLast().at(2).toString().contains(QStringLiteral("cannot be read")));
 }
 
 } // namespace
