@@ -87,6 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # VNC plugin, and Wayland sessions want qt6-wayland. The records database
 # keeps its records in SQLite, or in PostgreSQL where one is set up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The production records are kept in SQLite on every station, so its Qt
+# driver is needed; the PostgreSQL driver only where a line shares a server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), \
 libqcoro6core0 (>= 0.8), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4)")

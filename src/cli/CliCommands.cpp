@@ -12,6 +12,8 @@
 #include "LinkError.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
+#include "RecordsCommand.h"
+#include "ReportCommand.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
@@ -117,6 +119,10 @@ QCoro::Task<int> CliCommands::runCommand()
         co_return co_await stream();
     case CliOptions::Command::Calibrate:
         co_return co_await calibrate();
+    case CliOptions::Command::Records:
+        co_return RecordsCommand(m_options, m_out).run();
+    case CliOptions::Command::Report:
+        co_return ReportCommand(m_options, m_out).run();
     case CliOptions::Command::None:
         break;
     }

@@ -18,9 +18,9 @@ struct CommandInfo {
     bool takesFile = false;
 };
 
-const std::array<CommandInfo, 8> &commands()
+const std::array<CommandInfo, 10> &commands()
 {
-    static const std::array<CommandInfo, 8> table{{
+    static const std::array<CommandInfo, 10> table{{
         {Command::Ports, "ports", {}, false},
         {Command::Identify, "identify", {QStringLiteral("--json")}, false},
         {Command::Read, "read", {QStringLiteral("--json")}, false},
@@ -29,6 +29,8 @@ const std::array<CommandInfo, 8> &commands()
         {Command::Write, "write", {QStringLiteral("--yes"), QStringLiteral("--force")}, true},
         {Command::Stream, "stream", {QStringLiteral("--live"), QStringLiteral("--count"), QStringLiteral("--reconnect")}, false},
         {Command::Calibrate, "calibrate", {QStringLiteral("--cal-factor")}, false},
+        {Command::Records, "records", RecordsOptions::recordsOptions(), false},
+        {Command::Report, "report", RecordsOptions::reportOptions(), false},
     }};
     return table;
 }
@@ -59,7 +61,7 @@ bool isOption(const QString &argument)
 /// Options that take a value: the value follows after "=" or as the next argument.
 bool takesValue(const QString &option)
 {
-    return option == u"--port" || option == u"--count" || option == u"--cal-factor";
+    return option == u"--port" || option == u"--count" || option == u"--cal-factor" || RecordsOptions::takesValue(option);
 }
 
 QString usageHint()
@@ -169,6 +171,9 @@ CliOptions CliOptions::parse(const QStringList &arguments)
         } else if (option == u"--cal-factor") {
             applyCalFactor(o, value);
             given << option;
+        } else if (RecordsOptions::isOption(option)) {
+            o.error = o.records.apply(option, value);
+            given << option;
         } else {
             o.error = QStringLiteral("unknown option %1").arg(option) + usageHint();
         }
@@ -242,6 +247,9 @@ QString CliOptions::usage()
         "  stream [--live] [--count N] [--reconnect]\n"
         "                                data lines (or live readings) as CSV rows\n"
         "  calibrate [--cal-factor F]    the production offset calibration\n"
+        "  records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND] [--json|--csv]\n"
+        "                                the production records of every action\n"
+        "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
         "\n"
         "Options:\n"
         "  --port N|PATH          port N of the application's numbering (default 1), or a device\n"
@@ -312,6 +320,10 @@ QString CliOptions::commandHelp(Command command)
             "new factor (\"Piggy#\") and reads it back. F scales the average error; the\n"
             "installation's CalFac setting when not given. Exit status 0 only when the\n"
             "factor was written.\n");
+    case Command::Records:
+        return RecordsOptions::recordsHelp();
+    case Command::Report:
+        return RecordsOptions::reportHelp();
     case Command::None:
         break;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "RecordsOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@
 /// What the console program's command line asks for. Parsing needs no
 /// application object and checks every value before anything is opened.
 struct CliOptions {
-    enum class Command { None, Ports, Identify, Read, Save, Diff, Write, Stream, Calibrate };
+    enum class Command { None, Ports, Identify, Read, Save, Diff, Write, Stream, Calibrate, Records, Report };
 
     static constexpr const char *Program = "verrolink-cli";
 
@@ -38,6 +40,7 @@ struct CliOptions {
     bool reconnect = false;
     std::optional<int> count;
     std::optional<double> calFactor;
+    RecordsOptions records;
 
     /// Set when the arguments are not understood; one line.
     QString error;

@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "CliOptions.h"
 #include "InterruptWatch.h"
+#include "ReportCommand.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +25,7 @@ QCoro::Task<> runToExit(CliCommands &commands, std::optional<int> &status)
 // The console companion of the application: no window, no display needed.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = ReportCommand::makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("VerroLink"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERROLINK_VERSION));

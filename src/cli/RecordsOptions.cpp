@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordsOptions.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+QStringList kindNames()
+{
+    QStringList names;
+    for (const ActionRecord::Kind kind : ActionRecord::RecordedKinds)
+        names << ActionRecord::kindName(kind);
+    return names;
+}
+
+/// The names in indented lines of at most 80 characters.
+QString wrapped(const QStringList &names)
+{
+    QStringList lines{QStringLiteral("  ")};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString word = names[i] + (i + 1 < names.size() ? QStringLiteral(",") : QString());
+        if (lines.last().size() + word.size() + 1 > 80)
+            lines << QStringLiteral("  ");
+        lines.last() += (lines.last().size() > 2 ? QStringLiteral(" ") : QString()) + word;
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+bool RecordsOptions::isOption(const QString &option)
+{
+    return takesValue(option) || option == u"--csv";
+}
+
+bool RecordsOptions::takesValue(const QString &option)
+{
+    return option == u"--sensor" || option == u"--station" || option == u"--since" || option == u"--kind"
+           || option == u"--pdf" || option == u"--html";
+}
+
+QString RecordsOptions::apply(const QString &option, const QString &value)
+{
+    if (option == u"--csv") {
+        csv = true;
+    } else if (option == u"--since") {
+        sinceMs = parseSince(value);
+        if (!sinceMs)
+            return QStringLiteral("--since: '%1' is not a date (2025-03-04) or a date and time (2025-03-04T10:15Z)")
+                .arg(value);
+    } else if (option == u"--kind") {
+        kind = ActionRecord::kindFromName(value);
+        if (!kind)
+            return QStringLiteral("--kind: '%1' is none of %2").arg(value, kindNames().join(QStringLiteral(", ")));
+    } else if (value.isEmpty()) {
+        return QStringLiteral("%1 needs a value").arg(option);
+    } else if (option == u"--sensor") {
+        sensor = value;
+    } else if (option == u"--station") {
+        station = value;
+    } else if (option == u"--pdf") {
+        pdf = value;
+    } else if (option == u"--html") {
+        html = value;
+    }
+    return QString();
+}
+
+QStringList RecordsOptions::recordsOptions()
+{
+    return {QStringLiteral("--sensor"), QStringLiteral("--station"), QStringLiteral("--since"),
+            QStringLiteral("--kind"),   QStringLiteral("--json"),    QStringLiteral("--csv")};
+}
+
+QStringList RecordsOptions::reportOptions()
+{
+    return {QStringLiteral("--sensor"), QStringLiteral("--pdf"), QStringLiteral("--html")};
+}
+
+std::optional<qint64> RecordsOptions::parseSince(const QString &text)
+{
+    static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression dateTime(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?(Z|[+-]\\d{2}:\\d{2})?$"));
+    if (dateOnly.match(text).hasMatch()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid())
+            return std::nullopt;
+        return QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    }
+    const QRegularExpressionMatch match = dateTime.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const bool hasZone = match.capturedLength(3) > 0;
+    QDateTime time = QDateTime::fromString(hasZone ? text : text + u'Z', Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toMSecsSinceEpoch();
+}
+
+QString RecordsOptions::recordsHelp()
+{
+    return QStringLiteral(
+               "Usage: verrolink-cli records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND]\n"
+               "                             [--json | --csv]\n\n"
+               "Lists the production records: every identification, write, restore, loaded\n"
+               "configuration, Auto Setup programming, calibration, environmental test and\n"
+               "saved configuration, in time order, as a table (times in UTC). --json prints\n"
+               "an array of objects with every field, the details and the measurements;\n"
+               "--csv one row a record. DATE is 2025-03-04 (the start of that day, UTC) or\n"
+               "2025-03-04T10:15[:30][Z|+01:00] (UTC when no offset is given). KIND is one of\n"
+               "%1.\n\n"
+               "The records are read from VERROLINK_RECORDS, else the setting Records/Url,\n"
+               "else the station's own file (sqlite:PATH or postgresql://USER@HOST:PORT/DB).\n")
+        .arg(wrapped(kindNames()));
+}
+
+QString RecordsOptions::reportHelp()
+{
+    return QStringLiteral(
+        "Usage: verrolink-cli report --sensor ID (--pdf FILE | --html FILE)\n\n"
+        "Writes the traceability report of one sensor: its identity, the final\n"
+        "configuration recorded, every action in time order with station, operator\n"
+        "and outcome, and each production calibration's samples and limits. The PDF\n"
+        "is laid out without a display (Qt's offscreen platform). The records are\n"
+        "read as for the records command; a sensor without records is an error.\n");
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ActionRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The options of the records and report commands, parsed and checked
+/// like the others before anything is opened.
+struct RecordsOptions {
+    QString sensor;
+    QString station;
+    /// --since DATE: milliseconds since 1970-01-01 UTC.
+    std::optional<qint64> sinceMs;
+    std::optional<ActionRecord::Kind> kind;
+    bool csv = false;
+    QString pdf;
+    QString html;
+
+    /// One of the options above.
+    static bool isOption(const QString &option);
+    static bool takesValue(const QString &option);
+    /// Applies one option; why its value is refused, or an empty text.
+    QString apply(const QString &option, const QString &value);
+
+    /// The options each command takes.
+    static QStringList recordsOptions();
+    static QStringList reportOptions();
+    static QString recordsHelp();
+    static QString reportHelp();
+
+    /// An ISO 8601 date ("2025-03-04", the start of that day in UTC) or
+    /// date and time ("2025-03-04T10:15", "…:30Z", "…+01:00"; UTC when no
+    /// offset is given).
+    static std::optional<qint64> parseSince(const QString &text);
+};

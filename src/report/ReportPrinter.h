@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class TraceabilityReport;
+
+/// Writes a report as a PDF (laid out by Qt's text document on A4 pages,
+/// numbered) or as the HTML itself. Needs a QGuiApplication for the fonts,
+/// which the offscreen platform provides without a display.
+class ReportPrinter
+{
+public:
+    /// An empty text on success, else one line saying why; an existing
+    /// file is replaced only once the new one is complete.
+    static QString writePdf(const TraceabilityReport &report, const QString &path);
+    static QString writeHtml(const TraceabilityReport &report, const QString &path);
+};
