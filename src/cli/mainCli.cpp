@@ -41,14 +41,14 @@ int main(int argc, char **argv)
     InterruptWatch interrupt;
     StopSource stop;
     // Ctrl+C ends the waits at once; the command ends after the rows it printed.
-    QObject::connect(&interrupt, &InterruptWatch::interruptedNow, &app, [&stop] { stop.cancel(); });
+    QObject::connect(&interrupt, &InterruptWatch::interruptedNow, app.get(), [&stop] { stop.cancel(); });
     CliCommands commands(options, in, out, err);
     commands.setStopToken(stop.token());
     std::optional<int> status;
     runToExit(commands, status);
     // A command that needed no waiting is over already; exit() then came
     // before the loop that it would end.
-    const int code = status ? *status : app.exec();
+    const int code = status ? *status : app->exec();
     out.flush();
     err.flush();
     return code;
