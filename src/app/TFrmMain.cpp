@@ -381,6 +381,11 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         return;
     m_closing = true;
     runGuarded(m_prompts, FormClose());
+    // With nothing left to wait for, the closing steps are over already, and
+    // their own close() came while this close was still under way, where Qt
+    // ignores it: this close is the one that takes the window away.
+    if (m_closed)
+        event->accept();
 }
 
 void TFrmMain::ApplyAccessMode(bool write)

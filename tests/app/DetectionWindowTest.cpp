@@ -35,9 +35,9 @@ TEST_F(DetectionWindowTest, StartUpIdentifiesTheSensorAndKeepsARestorePoint)
     EXPECT_EQ(linesReceived(), QStringList({"V", "C"}));
     EXPECT_FALSE(window().state().ConfigText.isEmpty());
     EXPECT_EQ(window().state().RestoreText, window().state().ConfigText);
-    EXPECT_TRUE(window().link().checkTimer().isActive());
+    EXPECT_TRUE(window().check().isActive());
     EXPECT_EQ(window().activePage(), page("TabSheet6"));
-    EXPECT_FALSE(window().flags().StartingUp);
+    EXPECT_FALSE(window().model().startingUp());
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(DetectionWindowTest, SilentSensorAtStartUpFallsBackWithoutAMessage)
     EXPECT_FALSE(page("TabSheet6")->isEnabled());
     EXPECT_FALSE(page("TabAutoSet")->isEnabled());
     EXPECT_TRUE(window().statusPanelText(1).isEmpty());
-    EXPECT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_FALSE(window().check().isActive());
     EXPECT_TRUE(window().state().RestoreText.isEmpty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(DetectionWindowTest, FailedDetectSensorReportsAndKeepsTheRestorePoint)
     const QString restorePoint = window().state().RestoreText;
     sensor().faults().silent = true;
 
-    item("DetectSensor1").trigger();
+    choose("DetectSensor1");
 
     EXPECT_EQ(titledPrompts(), QStringList{FailedMessage});
     EXPECT_FALSE(item("AllowChanges").isEnabled());
@@ -97,7 +97,7 @@ TEST_F(DetectionWindowTest, DetectSensorInWriteModeReturnsToReadOnly)
     ASSERT_EQ(window().statusPanelText(2), "Write Mode");
     ASSERT_TRUE(page("TabSheet4")->isEnabled());
 
-    item("DetectSensor1").trigger();
+    choose("DetectSensor1");
 
     EXPECT_EQ(window().statusPanelText(2), "Read Only Mode");
     EXPECT_FALSE(item("AllowChanges").isChecked());
@@ -175,8 +175,8 @@ TEST_F(DetectionWindowTest, WatchdogStaysQuietWhileTheSensorAnswers)
 
     EXPECT_EQ(linesReceived(), QStringList{""});
     EXPECT_TRUE(titledPrompts().isEmpty());
-    EXPECT_FALSE(window().link().checkTimer().isActive());
-    EXPECT_FALSE(window().link().flags().WatchdogProbe);
+    EXPECT_FALSE(window().check().isActive());
+    EXPECT_FALSE(window().owner().hasActivity(ActivityKind::Watchdog));
 }
 
 class WatchdogWindowTest : public MainWindowFixture, public ::testing::WithParamInterface<bool>
@@ -205,14 +205,14 @@ TEST_P(WatchdogWindowTest, LostSensorIsReportedAndDetectedAgain)
             sensor().identity().sensorId = "654321";
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return titledPrompts().contains(LostMessage); }, 4000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window().link().checkTimer().isActive(); }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().check().isActive(); }, 4000));
 
     EXPECT_EQ(linesReceived().mid(0, 4), QStringList({"", "", "V", "C"}));
     const auto &lines = port().receivedLines();
     EXPECT_GE(lines[1].atMs - lines[0].atMs, 495.0);
     EXPECT_FALSE(item("AllowChanges").isChecked());
     EXPECT_EQ(window().statusPanelText(2), "Read Only Mode");
-    EXPECT_FALSE(window().link().flags().WatchdogProbe);
+    EXPECT_FALSE(window().owner().hasActivity(ActivityKind::Watchdog));
     if (replaced)
         EXPECT_EQ(window().state().RestoreText, window().state().ConfigText);
     else

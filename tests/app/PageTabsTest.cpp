@@ -46,6 +46,7 @@ TEST_P(PageTabsCycle, FromTheTerminalTheNextPageIsProductionOnlyInAdvancedMode)
     QSignalSpy userChanges(&window(), &TFrmMain::pageChangedByUser);
 
     QTest::keyClick(page("TabSheet5"), c.key, Qt::ControlModifier);
+    settle();
 
     EXPECT_EQ(activeName(), QString::fromLatin1(c.expected));
     EXPECT_EQ(userChanges.count(), 1);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "FakePort.h"
 #include "PortOpener.h"
 #include "PromptService.h"
@@ -25,7 +26,7 @@ TEST_P(Probing, OpensTheStoredPortOrTheFirstFreeOne)
     SilentPrompts prompts;
     prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
 
-    EXPECT_EQ(PortOpener::openWorkingPort(port, c.stored, prompts), c.expected);
+    EXPECT_EQ(await(PortOpener::openWorkingPort(port, c.stored, prompts)), c.expected);
     EXPECT_EQ(port.openAttempts(), c.attempts);
     EXPECT_EQ(port.isOpen(), c.expected.has_value());
     if (c.expected) {
@@ -65,7 +66,7 @@ TEST_P(SelectPort, AStoredPortZeroIsChosenByTheUserElseProbed)
     SilentPrompts prompts;
     prompts.setChoiceResponder([&c](const PromptService::Prompt &) { return c.choice; });
 
-    EXPECT_EQ(PortOpener::openWorkingPort(port, 0, prompts), c.expected);
+    EXPECT_EQ(await(PortOpener::openWorkingPort(port, 0, prompts)), c.expected);
     EXPECT_EQ(port.openAttempts(), c.attempts);
     ASSERT_EQ(prompts.history().size(), 1);
     const PromptService::Prompt &prompt = prompts.history().first();
@@ -88,7 +89,7 @@ TEST(SelectPortList, ListsEveryAvailablePortUpToFifty)
     FakePort port({1, 3, 4, 50, 51}, {4});
     SilentPrompts prompts;
     prompts.setChoiceResponder([](const PromptService::Prompt &) { return std::nullopt; });
-    PortOpener::openWorkingPort(port, 0, prompts);
+    await(PortOpener::openWorkingPort(port, 0, prompts));
     ASSERT_EQ(prompts.history().size(), 1);
     EXPECT_EQ(prompts.history().first().choices, QStringList({"COM1", "COM3", "COM4", "COM50"}));
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -29,14 +28,14 @@ protected:
         m_sim->setTiming(SimulatedPort::Timing::Instant);
         for (auto it = states.cbegin(); it != states.cend(); ++it)
             m_sim->setPortState(it.key(), it.value());
-        ASSERT_TRUE(window().FormCreate(std::move(port)));
+        createOn(std::move(port));
         window().show();
         startUp();
         ASSERT_FALSE(window().link().flags().CommsFailed);
         item("AllowChanges").trigger();
         showPage(pageName);
         // A silent port answers by time-out; the test need not wait seconds for it.
-        window().link().timeoutTimer().setInterval(100);
+        window().link().setReplyTimeout(std::chrono::milliseconds(100));
         for (auto it = afterStart.cbegin(); it != afterStart.cend(); ++it)
             m_sim->setPortState(it.key(), it.value());
         window().prompts().clearHistory();
@@ -78,23 +77,21 @@ protected:
     /// dialog still open afterwards is closed as the user would.
     void whileShown(const std::function<void()> &act)
     {
-        bool ran = false;
-        QTimer::singleShot(0, &window(), [&] {
-            ran = true;
-            EXPECT_TRUE(dialog().isVisible());
-            act();
-            if (dialog().isVisible())
-                dialog().reject();
-        });
         choose("Setup1");
-        EXPECT_TRUE(ran) << "the dialog was not shown";
+        ASSERT_TRUE(dialog().isVisible()) << "the dialog was not shown";
+        EXPECT_TRUE(dialog().isModal());
+        act();
+        if (dialog().isVisible())
+            dialog().reject();
     }
 
-    /// Presses Set on the shown dialog; true when the dialog stayed open.
+    /// Presses Set on the shown dialog and waits for what it started; true
+    /// when the dialog stayed open.
     bool pressSet(const QString &entry)
     {
         select(entry);
         QTest::mouseClick(dialog().SetComms(), Qt::LeftButton);
+        settle();
         return dialog().isVisible();
     }
 
@@ -173,7 +170,7 @@ TEST_F(TFrmCommsTest, TheListIsBuiltAfterTheFirstDetection)
     auto port = std::make_unique<SimulatedPort>();
     SimulatedPort &sim = *port;
     sim.setTiming(SimulatedPort::Timing::Instant);
-    ASSERT_TRUE(window().FormCreate(std::move(port)));
+    createOn(std::move(port));
     sim.setPortState(3, PortState::WithSensor);
     window().show();
     startUp();
@@ -250,15 +247,15 @@ TEST_P(PortChange, SetMovesToThePortAndClosesOnlyWhenDetected)
     bool portChangingWhileOpen = false;
     whileShown([&] {
         stayedOpen = pressSet(row.chosen);
-        portChangingWhileOpen = window().flags().PortChanging;
+        portChangingWhileOpen = dialog().isPortChanging();
     });
 
     EXPECT_EQ(stayedOpen, !row.detected);
     EXPECT_EQ(portChangingWhileOpen, !row.detected);
-    EXPECT_EQ(window().flags().PortChanging, !row.detected);
+    EXPECT_EQ(dialog().isPortChanging(), !row.detected);
     EXPECT_EQ(received(), row.received);
     EXPECT_EQ(titledPrompts(), row.prompts);
-    EXPECT_EQ(window().link().checkTimer().isActive(), row.checkTimerAfter);
+    EXPECT_EQ(window().check().isActive(), row.checkTimerAfter);
     EXPECT_EQ(sim().portNumber(), row.portAfter);
     EXPECT_EQ(sim().isOpen(), row.openAfter);
     EXPECT_EQ(window().keptPortNumber(), row.portAfter);
@@ -286,9 +283,9 @@ TEST_F(TFrmCommsTest, AfterAFailureAnotherEntryCanBeTried)
     EXPECT_EQ(stayedOpen, QList<bool>({true, true, false}));
     EXPECT_EQ(titledPrompts(), QStringList({"VerroLink: COM5 is in use",
                                             "Error: Interogation failed, check sensor connection."}));
-    EXPECT_FALSE(window().flags().PortChanging);
+    EXPECT_FALSE(dialog().isPortChanging());
     EXPECT_EQ(sim().portNumber(), 3);
-    EXPECT_TRUE(window().link().checkTimer().isActive());
+    EXPECT_TRUE(window().check().isActive());
 
     // The next time the dialog opens, the port now in use is selected.
     QString shownSelection;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include "TFrmComms.h"
+
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -165,18 +169,19 @@ TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
 {
     makeWindow(Defaults);
     ASSERT_TRUE(create());
+    // The fake port never answers; its time-outs need not take seconds.
+    window().link().setReplyTimeout(std::chrono::milliseconds(30));
     QSignalSpy userChanges(&window(), &TFrmMain::pageChangedByUser);
     window().setActivePage(page("TabSheet5"));
     // No sensor answers the fake port: the first detection fails quietly.
-    window().finishStartup();
+    startUp();
     EXPECT_EQ(userChanges.count(), 0);
     EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabSheet6"));
-    EXPECT_FALSE(window().flags().StartingUp);
+    EXPECT_FALSE(window().model().startingUp());
 
     // A click on a tab is the user's change.
     window().show();
-    QTabBar *bar = window().pageControl().tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    clickTab("TabSheet5");
     EXPECT_EQ(window().activePage()->objectName(), QStringLiteral("TabSheet5"));
     EXPECT_EQ(userChanges.count(), 1);
 }
@@ -184,37 +189,61 @@ TEST_F(MainWindowStartup, OnlyTheUsersPageChangeRunsThePageHandler)
 struct CloseCase {
     const char *name;
     bool portChanging;
+    /// A detection waits for its reply when the window is closed.
+    bool detecting;
     QString savedPort;
 };
 
-class MainWindowClose : public MainWindowStartup, public ::testing::WithParamInterface<CloseCase> {};
+class MainWindowClose : public MainWindowStartup, public ::testing::WithParamInterface<CloseCase>
+{
+protected:
+    /// Comms, Setup, Set on the port in use, whose detection fails: the
+    /// port change stays unfinished.
+    void failAPortChange()
+    {
+        choose("Setup1");
+        ASSERT_TRUE(window().comms()->isVisible());
+        for (QListWidgetItem *entry : window().comms()->Comport()->findItems(QStringLiteral("COM2"), Qt::MatchExactly))
+            entry->setSelected(true);
+        QTest::mouseClick(window().comms()->SetComms(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(window().comms()->isPortChanging());
+    }
+};
 
-TEST_P(MainWindowClose, StopsEverythingAndSavesThePortUnlessChanging)
+TEST_P(MainWindowClose, EndsEveryActivityAndSavesThePortUnlessChanging)
 {
     // The stored port is busy, so port 2 is probed and opened.
     makeWindow("Comport=1\n" + Defaults);
     ASSERT_TRUE(create({1, 2}, {1}));
-    window().flags().PortChanging = GetParam().portChanging;
-    window().flags().GraphRunning = true;
-    window().link().flags().WatchdogProbe = true;
-    window().link().startCheckTimer();
+    window().link().setReplyTimeout(std::chrono::milliseconds(30));
+    window().show();
+    startUp();
+    if (GetParam().portChanging)
+        failAPortChange();
+    window().check().start();
+    if (GetParam().detecting) {
+        // A reply that never comes.
+        window().link().setReplyTimeout(ExchangeRequest::DefaultTimeout);
+        item("DetectSensor1").trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window().owner().holder() != nullptr; }, 2000));
+    }
 
-    window().FormClose();
+    window().close();
 
     EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink Closing..."));
-    EXPECT_TRUE(window().link().flags().TimeoutFired);
-    EXPECT_TRUE(window().flags().StrengthPaused);
-    EXPECT_TRUE(window().flags().HealthStop);
-    EXPECT_TRUE(window().flags().AutoSetupStop);
-    EXPECT_FALSE(window().flags().GraphRunning);
-    EXPECT_FALSE(window().link().flags().WatchdogProbe);
-    EXPECT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_FALSE(window().check().isActive());
+    EXPECT_TRUE(window().owner().isClosed());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().isClosed(); }, int(TFrmMain::CloseGrace.count())));
+    EXPECT_TRUE(window().owner().isIdle());
+    EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(userFile().readValue(QStringLiteral("Comport")), GetParam().savedPort);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MainWindowClose,
-                         ::testing::Values(CloseCase{"Saves", false, QStringLiteral("2")},
-                                           CloseCase{"PortChanging", true, QStringLiteral("1")}),
+                         ::testing::Values(CloseCase{"NothingRunning", false, false, QStringLiteral("2")},
+                                           CloseCase{"DetectionRunning", false, true, QStringLiteral("2")},
+                                           CloseCase{"PortChanging", true, true, QStringLiteral("1")}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

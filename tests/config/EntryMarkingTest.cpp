@@ -30,6 +30,7 @@ TEST_F(MainWindowFixture, PercentTwinsHoldTheSameTextAndAreBothMarked)
 
     // 40 % is 410 counts.
     autoPage().BtnSetBot()->click();
+    settle();
     EXPECT_EQ(writes(), QStringList{"CalB019A"});
     EXPECT_FALSE(red(manual().EdPwmBot()));
     EXPECT_FALSE(red(autoPage().EdPwmBot2()));
@@ -89,6 +90,7 @@ TEST_P(PercentExit, RestoresTheStoredPercent)
     row.percentEntry->setText(c.text);
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(row.percentEntry, &leave);
+    settle();
 
     if (c.message.isEmpty()) {
         EXPECT_TRUE(window().prompts().history().isEmpty());

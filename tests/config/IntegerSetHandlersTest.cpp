@@ -69,6 +69,7 @@ TEST_P(IntegerSetHandler, SendsTheClampedValue)
     else
         entry->setText(c.entry);
     buttonOf(c.button)->click();
+    settle();
 
     EXPECT_EQ(sent(), c.lines);
     EXPECT_EQ(entry->text(), c.shown);
@@ -108,12 +109,13 @@ TEST_F(MainWindowFixture, ShiftWriteIsHeldByTheSensorAndShownAfterTheNextReadout
     manual().EdShift()->setText(QStringLiteral("-10"));
     EXPECT_TRUE(red(manual().EdShift()));
     manual().BtnSetShift()->click();
+    settle();
 
     EXPECT_FALSE(red(manual().EdShift()));
     EXPECT_EQ(config().Shift, -10);
     EXPECT_EQ(simConfig().param(SimConfig::Shift), 90);
     manual().EdShift()->setText(QStringLiteral("0"));
-    window().detection().detector().reread(false);
+    EXPECT_TRUE(await(window().detection().detection().InterrogateSensor(false)));
     EXPECT_EQ(manual().EdShift()->text(), QStringLiteral("-10"));
 }
 
@@ -123,6 +125,7 @@ TEST_F(MainWindowFixture, LettersSendNothingAndTheReadoutPutsTheValuesBack)
     manual().EdShift()->setText(QStringLiteral("abc"));
     manual().EdRange()->setText(QStringLiteral("77"));
     manual().BtnSetShift()->click();
+    settle();
 
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_EQ(sent(), (QStringList{"V", "C"}));
@@ -139,10 +142,12 @@ TEST_F(MainWindowFixture, SetHidesTheMarkersItInvalidates)
                            autoPage().SwitchOpen()})
         marker->setVisible(true);
     manual().BtnSetShift()->click();
+    settle();
     EXPECT_TRUE(autoPage().MinSetPoint()->isHidden());
     EXPECT_TRUE(autoPage().MaxSetPoint()->isHidden());
     EXPECT_FALSE(autoPage().SwitchClosed()->isHidden());
     manual().BtnSetClosedSwitch()->click();
+    settle();
     EXPECT_TRUE(autoPage().SwitchClosed()->isHidden());
     EXPECT_FALSE(autoPage().SwitchOpen()->isHidden());
 }
@@ -152,6 +157,7 @@ TEST_F(MainWindowFixture, RotaryRangeInDegreesRewritesTheWholeOutput)
     start("AAD");
     manual().EdRange()->setText(QStringLiteral("180"));
     manual().BtnSetRange()->click();
+    settle();
     const QStringList lines = writes();
     ASSERT_EQ(lines.size(), 5);
     for (int i = 0; i < 5; ++i)

@@ -61,6 +61,7 @@ TEST_P(OutputLimitSetter, WritesOrExplains)
     else
         row.voltsEntry->setText(c.text);
     row.setButton->click();
+    settle();
 
     EXPECT_EQ(sent(), c.lines);
     if (c.message.isEmpty()) {
@@ -109,6 +110,7 @@ TEST_F(MainWindowFixture, InvalidVoltsEmptyBothTwins)
     showPage("TabAutoSet");
     autoPage().EdAnTop2()->setText(QStringLiteral("4.50"));
     autoPage().BtnSetTop()->click();
+    settle();
 
     EXPECT_FALSE(manual().EdTopOutputLimit()->volts());
     EXPECT_FALSE(autoPage().EdAnTop2()->volts());
@@ -162,6 +164,7 @@ TEST_P(UnfilledVoltsEntry, SendsNoValue)
         rowOf(*c.row, c.fromAutoSetup).setButton->click();
     else
         manual().BtnSetRange()->click();
+    settle();
 
     EXPECT_EQ(sent(), c.lines);
     EXPECT_TRUE(writes().isEmpty());
@@ -194,13 +197,14 @@ TEST_F(MainWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
     EXPECT_TRUE(red(manual().EdTopOutputLimit()));
     EXPECT_TRUE(red(autoPage().EdAnTop2()));
     manual().BtnSetTopLimit()->click();
+    settle();
 
     // 609 counts, sent with the offset of 100.
     EXPECT_EQ(writes(), QStringList{"CalT02C5"});
     EXPECT_EQ(simConfig().param(SimConfig::TopOutputLimit), 709);
     EXPECT_FALSE(red(manual().EdTopOutputLimit()));
     EXPECT_FALSE(red(autoPage().EdAnTop2()));
-    window().detection().detector().reread(true);
+    EXPECT_TRUE(await(window().detection().detection().InterrogateSensor(true)));
     EXPECT_EQ(config().TopOutputLimit, 609);
     EXPECT_EQ(autoPage().EdAnTop2()->text(), QStringLiteral("2.50"));
 }
@@ -220,6 +224,7 @@ TEST_F(LimitRows, AVoltsSetAfterAPortErrorAtStartUpReportsTheError)
 
     manual().EdTopOutputLimit()->setText(QStringLiteral("2.50"));
     manual().BtnSetTopLimit()->click();
+    settle();
 
     ASSERT_EQ(window().prompts().history().size(), 1);
     EXPECT_TRUE(promptTexts().first().contains(QLatin1String("not open"))) << promptTexts().first().toStdString();

@@ -24,6 +24,7 @@ TEST_F(MainWindowFixture, RestoreSendsTheDetectedConfigurationAsItStood)
     start("AAA", 100, seedRestorePoint);
     manual().EdShift()->setText(QStringLiteral("-50"));
     manual().BtnSetShift()->click();
+    settle();
     ASSERT_NE(simConfig().param(SimConfig::Shift), 0x0010);
     autoPage().MinSetPoint()->show();
     autoPage().SwitchOpen()->show();
@@ -39,7 +40,7 @@ TEST_F(MainWindowFixture, RestoreSendsTheDetectedConfigurationAsItStood)
     EXPECT_EQ(manual().EdShift()->text(), QString::number(0x10 - 100));
     EXPECT_TRUE(autoPage().MinSetPoint()->isHidden());
     EXPECT_TRUE(autoPage().SwitchOpen()->isHidden());
-    EXPECT_TRUE(window().link().checkTimer().isActive());
+    EXPECT_TRUE(window().check().isActive());
 }
 
 TEST_F(MainWindowFixture, ProgramCancelledSendsNothing)
