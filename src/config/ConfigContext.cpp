@@ -4,6 +4,7 @@
 #include "ConfigWriter.h"
 #include "ManualSetupPage.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionModel.h"
@@ -92,4 +93,16 @@ const OutputLimitRow &ConfigContext::twinRow(LimitRow row) const
         break;
     }
     return twins.dropout;
+}
+
+void ConfigContext::reportWrite(const QString &parameter, const QString &before, const QString &after,
+                                std::optional<bool> rereadMatched) const
+{
+    SessionModel &model = session.model;
+    RecordFactory::ConfigurationWrite values{parameter, before, after, writer.takeSent(), rereadMatched,
+                                             model.state().ConfigText};
+    const bool failed = rereadMatched && !*rereadMatched;
+    model.reportAction(RecordFactory::configurationWrite(
+        model.recordedSensor(), values, failed ? ActionRecord::Outcome::Fail : ActionRecord::Outcome::Pass,
+        failed ? QStringLiteral("the sensor reports another value after the write") : QString()));
 }

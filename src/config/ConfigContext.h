@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 class ConfigWriter;
 class ManualSetupPage;
 class QAction;
@@ -76,4 +78,9 @@ struct ConfigContext {
     QCoro::Task<bool> reread(bool skipIdentify, StopToken stop) const;
     /// Shows a modal message titled "Error" with an OK button.
     QCoro::Task<> error(QString text, StopToken stop) const;
+    /// The write's one record: the parameter, its value before and after as
+    /// the page shows them, the commands sent since the write began, and
+    /// whether a re-read showed what was meant (nothing when none followed).
+    void reportWrite(const QString &parameter, const QString &before, const QString &after,
+                     std::optional<bool> rereadMatched) const;
 };

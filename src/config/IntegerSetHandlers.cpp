@@ -125,9 +125,53 @@ QCoro::Task<> IntegerSetHandlers::setRow(Row row)
         co_return;
     if (!co_await action.acquire())
         co_return;
+    const QString before = storedText(row);
+    m_context.writer.takeSent();
     co_await write(row, *setting, action.stop());
-    if (entry && !action.stop().cancelled())
+    if (action.stop().cancelled())
+        co_return;
+    m_context.reportWrite(rowName(row), before, storedText(row), std::nullopt);
+    if (entry)
         EntryPaint::paintNormal(entry);
+}
+
+QString IntegerSetHandlers::rowName(Row row)
+{
+    switch (row) {
+    case Row::Range:
+        return QStringLiteral("Range");
+    case Row::Shift:
+        return QStringLiteral("Shift");
+    case Row::OutputOffset:
+        return QStringLiteral("OutputOffset");
+    case Row::ActivatorResponse:
+        return QStringLiteral("ActivatorResponse");
+    case Row::ClosedSwitch:
+        return QStringLiteral("HighProximityLevel");
+    case Row::OpenSwitch:
+        return QStringLiteral("LowProximityLevel");
+    }
+    return {};
+}
+
+QString IntegerSetHandlers::storedText(Row row) const
+{
+    const SensorConfig &config = m_context.config();
+    switch (row) {
+    case Row::Range:
+        return QString::number(config.Range);
+    case Row::Shift:
+        return QString::number(config.Shift);
+    case Row::OutputOffset:
+        return QString::number(config.OutputOffset);
+    case Row::ActivatorResponse:
+        return QString::number(config.ActivatorResponse);
+    case Row::ClosedSwitch:
+        return QString::number(config.HighProximityLevel);
+    case Row::OpenSwitch:
+        return QString::number(config.LowProximityLevel);
+    }
+    return {};
 }
 
 QCoro::Task<> IntegerSetHandlers::write(Row row, IntegerSetting setting, StopToken stop)
@@ -192,13 +236,18 @@ QCoro::Task<> IntegerSetHandlers::BtnSetFilterClick()
     const ActivityScope action = m_context.userAction(QStringLiteral("Set data filter"));
     if (!co_await action.acquire())
         co_return;
+    const QString before = QString::number(config.DataFilter);
     config.DataFilter = quint16(position);
+    m_context.writer.takeSent();
     co_await m_context.writer.WriteModeByte(action.stop());
     if (action.stop().cancelled())
         co_return;
-    co_await m_context.reread(false, action.stop());
-    if (!action.stop().cancelled())
-        EntryPaint::paintNormal(page.EDataFilter());
+    const bool read = co_await m_context.reread(false, action.stop());
+    if (action.stop().cancelled())
+        co_return;
+    m_context.reportWrite(QStringLiteral("DataFilter"), before, QString::number(position),
+                          read && m_context.config().DataFilter == position);
+    EntryPaint::paintNormal(page.EDataFilter());
 }
 
 QCoro::Task<> IntegerSetHandlers::RewriteRotaryOutput(StopToken stop)

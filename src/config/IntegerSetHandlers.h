@@ -45,6 +45,10 @@ private:
     };
 
     RowControls controls(Row row) const;
+    /// The field's name in the configuration, for the write's record.
+    static QString rowName(Row row);
+    /// The stored value as the field holds it.
+    QString storedText(Row row) const;
     QCoro::Task<> setRow(Row row);
     /// Stores the value and sends it, or hands a rotary sensor shown in
     /// degrees to the joint rewrite.

@@ -56,12 +56,20 @@ QCoro::Task<> OptionMenus::writeModeByte(std::function<void()> change, bool show
         co_return;
     // Changed once the link is ours: an earlier write's re-read may have
     // brought the sensor's own bits meanwhile.
+    const quint8 before = m_context.config().Mode.byte();
     change();
+    const quint8 meant = m_context.config().Mode.byte();
+    m_context.writer.takeSent();
     co_await m_context.writer.WriteModeByte(action.stop());
     if (action.stop().cancelled())
         co_return;
-    co_await m_context.reread(false, action.stop());
-    if (showLayout && !action.stop().cancelled())
+    const bool read = co_await m_context.reread(false, action.stop());
+    if (action.stop().cancelled())
+        co_return;
+    const auto hex = [](quint8 byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper(); };
+    m_context.reportWrite(QStringLiteral("ModeFlags"), hex(before), hex(meant),
+                          read && m_context.config().Mode.byte() == meant);
+    if (showLayout)
         ShowOutputLayout();
 }
 

@@ -119,23 +119,30 @@ QCoro::Task<> OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts, StopT
 {
     SensorConfig &config = m_context.config();
     ConfigWriter &writer = m_context.writer;
+    writer.takeSent();
+    qint32 &field = row == LimitRow::Dropout ? config.DropoutLevel
+                    : row == LimitRow::Top   ? config.TopOutputLimit
+                                             : config.BottomOutputLimit;
+    const QString name = row == LimitRow::Dropout ? QStringLiteral("DropoutLevel")
+                         : row == LimitRow::Top   ? QStringLiteral("TopOutputLimit")
+                                                  : QStringLiteral("BottomOutputLimit");
+    const QString before = QString::number(field);
+    field = counts;
     if (row == LimitRow::Dropout) {
         // The dropout level is held as received: no offset, no rotary path.
-        config.DropoutLevel = counts;
         co_await writer.writeParameter(QStringLiteral("CalD"), counts, stop);
-        co_return;
-    }
-    const bool top = row == LimitRow::Top;
-    (top ? config.TopOutputLimit : config.BottomOutputLimit) = counts;
-    if (m_context.isRotary()) {
+    } else if (m_context.isRotary()) {
         // A rotary sensor's output offset depends on both limits, so they
         // are written together with range and shift.
         co_await m_integerSetters.RewriteRotaryOutput(stop);
-        co_return;
+    } else {
+        co_await writer.writeParameter(row == LimitRow::Top ? QStringLiteral("CalT") : QStringLiteral("CalB"),
+                                       IntegerSetter::offsetFieldWireValue(counts, false,
+                                                                           m_context.session.state.ConfigOffset),
+                                       stop);
     }
-    co_await writer.writeParameter(top ? QStringLiteral("CalT") : QStringLiteral("CalB"),
-                                   IntegerSetter::offsetFieldWireValue(counts, false, m_context.session.state.ConfigOffset),
-                                   stop);
+    if (!stop.cancelled())
+        m_context.reportWrite(name, before, QString::number(counts), std::nullopt);
 }
 
 QCoro::Task<> OutputLimitHandlers::handOver(LimitRow row)

@@ -10,6 +10,8 @@
 #include "SessionModel.h"
 #include "Waits.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char ConfigurationRequest = 'C';
@@ -33,6 +35,12 @@ void ConfigWriter::sendLine(const QString &text)
 {
     m_session.link.send(text.toLatin1());
     m_session.link.sendTerminator();
+    m_sent << text;
+}
+
+QStringList ConfigWriter::takeSent()
+{
+    return std::exchange(m_sent, {});
 }
 
 QCoro::Task<> ConfigWriter::WriteParameter(qint32 value, StopToken stop)
@@ -47,6 +55,7 @@ QCoro::Task<> ConfigWriter::WriteParameter(qint32 value, StopToken stop)
         co_return;
     m_session.link.sendChar(ConfigurationRequest);
     m_session.link.sendTerminator();
+    m_sent << QString(QLatin1Char(ConfigurationRequest));
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
     // The Auto Setup poll owns the link while its page is active.
@@ -89,6 +98,7 @@ QCoro::Task<> ConfigWriter::WriteModeByte(StopToken stop)
         co_return;
     m_session.link.sendChar(ConfigurationRequest);
     m_session.link.sendTerminator();
+    m_sent << QString(QLatin1Char(ConfigurationRequest));
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
     m_session.check.start();

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <chrono>
@@ -59,6 +60,9 @@ public:
     /// The message shown when a stored configuration text cannot be sent.
     static QString unwritableTextMessage();
 
+    /// The command lines sent since the last call, for the action's record.
+    QStringList takeSent();
+
     /// Reads the sensor again: the configuration only when skipIdentify.
     /// True when the read-out succeeded.
     QCoro::Task<bool> reread(bool skipIdentify, StopToken stop);
@@ -69,4 +73,5 @@ private:
 
     Session &m_session;
     SensorReader &m_reader;
+    QStringList m_sent;
 };

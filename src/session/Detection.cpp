@@ -2,6 +2,7 @@
 #include "Detection.h"
 
 #include "BusyIndicator.h"
+#include "ConfigDescription.h"
 #include "ConfigReadout.h"
 #include "ConfigReply.h"
 #include "ConnectionCheck.h"
@@ -9,6 +10,7 @@
 #include "LinkError.h"
 #include "LinkOwner.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorModel.h"
 #include "Session.h"
@@ -53,6 +55,7 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
     link.flags().CommsFailed = false;
     bool failed = false;
 
+    QString identityReply;
     if (!skipIdentify) {
         model.setStatusMessage(DetectingMessage);
         ExchangeRequest identify;
@@ -63,6 +66,7 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
         const ExchangeResult reply = co_await link.exchange(identify, stop);
         if (reply.cancelled())
             co_return false;
+        identityReply = reply.text();
         if (!reply.arrived() || !IDPktStringPacket(reply.text()))
             failed = true;
     }
@@ -78,6 +82,9 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
 
     if (failed) {
         link.flags().CommsFailed = true;
+        if (!skipIdentify)
+            reportIdentification(identityReply, identityReply.isEmpty() ? QStringLiteral("no answer to \"V\"")
+                                                                          : QStringLiteral("no configuration read"));
         co_await readOutFailed(skipIdentify, stop);
         co_return false;
     }
@@ -87,6 +94,8 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
     // read on a fresh start has none yet.
     installSensorModel(state.CurrentSensor, std::nullopt);
     model.showReadout(model.readout());
+    if (!skipIdentify)
+        reportIdentification(identityReply, {});
 
     if (!model.isActive(Page::AutoSetup))
         m_session.check.start();
@@ -107,6 +116,21 @@ QCoro::Task<> Detection::readOutFailed(bool skipIdentify, StopToken stop)
     co_await delayFor(FailureDelay, stop);
     if (!stop.cancelled())
         model.setStatusMessage(QString());
+}
+
+void Detection::reportIdentification(const QString &reply, const QString &failure)
+{
+    const SensorState &state = m_session.model.state();
+    RecordFactory::Identification values;
+    values.reply = reply.trimmed();
+    values.coils = state.Identity.Coils;
+    values.model = ConfigDescription::modelName(ConfigDescription::modelOf(state.sensor()));
+    ActionRecord record = RecordFactory::identification(
+        m_session.model.recordedSensor(), values,
+        failure.isEmpty() ? ActionRecord::Outcome::Pass : ActionRecord::Outcome::Fail, failure);
+    if (failure.isEmpty())
+        record.details.insert(QLatin1String(ActionRecord::ConfigTextKey), state.ConfigText);
+    m_session.model.reportAction(record);
 }
 
 void Detection::takeRestorePoint()

@@ -53,6 +53,8 @@ public:
 
 private:
     QCoro::Task<> readOutFailed(bool skipIdentify, StopToken stop);
+    /// The identification's one record: failure says why it failed.
+    void reportIdentification(const QString &reply, const QString &failure);
 
     Session &m_session;
 };

@@ -101,3 +101,15 @@ void SessionModel::logLine(const QString &text)
 {
     emit lineLogged(text);
 }
+
+RecordedSensor SessionModel::recordedSensor() const
+{
+    const SensorIdentity &identity = m_state.Identity;
+    return RecordedSensor{identity.SensorId, identity.TypeCode, identity.Firmware, identity.Version,
+                          identity.TypeName};
+}
+
+void SessionModel::reportAction(const ActionRecord &record)
+{
+    emit actionReported(record);
+}

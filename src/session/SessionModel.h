@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActionRecord.h"
 #include "ConfigReadout.h"
 #include "ControlEffects.h"
 #include "LiveReading.h"
@@ -98,6 +99,13 @@ public:
     /// logging is on.
     void logLine(const QString &text);
 
+    // --- Records of what was done to the sensor ----------------------------------
+
+    /// The connected sensor as a record names it.
+    RecordedSensor recordedSensor() const;
+    /// An activity has finished: its one record, for whoever keeps records.
+    void reportAction(const ActionRecord &record);
+
 signals:
     void identityChanged(const ControlEffects &effects);
     void readoutChanged(const ConfigReadout &readout);
@@ -115,6 +123,7 @@ signals:
     void terminalReplyAppended(const QString &reply);
     void productionReportCleared();
     void lineLogged(const QString &text);
+    void actionReported(const ActionRecord &record);
 
 private:
     SensorState m_state;
