@@ -355,6 +355,10 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         return;
     m_closing = true;
     runGuarded(m_prompts, FormClose());
+    // Nothing had to be waited for: the steps are done already, and the
+    // close they asked for from inside this one was not carried out.
+    if (m_closed)
+        event->accept();
 }
 
 void TFrmMain::ApplyAccessMode(bool write)
