@@ -84,7 +84,9 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     // time-out, and the error is reported once a run.
     data.accept = [this](const QByteArray &text) { return m_stream.accepts(QString::fromLatin1(text)); };
     const ExchangeResult line = co_await link.exchange(data, stop);
-    if (line.cancelled())
+    // Stop has emptied the chart and the dial: a reply that arrives after
+    // it is taken, not shown.
+    if (line.cancelled() || stop.stopRequested())
         co_return false;
     if (line.arrived()) {
         m_stream.DataPktStringPacket(line.text());
@@ -98,11 +100,11 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     switchPoll.command = "P";
     switchPoll.receiver = Receiver::CmdResponsePkt;
     const ExchangeResult reading = co_await link.exchange(switchPoll, stop);
-    if (reading.cancelled())
+    if (reading.cancelled() || stop.stopRequested())
         co_return false;
     if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text()))
         m_views.showSwitchState();
-    co_return !stop.stopRequested();
+    co_return true;
 }
 
 void GraphLoop::finishRun(bool cancelled)

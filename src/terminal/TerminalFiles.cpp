@@ -73,6 +73,11 @@ void TerminalFiles::setFileOpener(std::unique_ptr<FileOpener> opener)
     m_opener = std::move(opener);
 }
 
+bool TerminalFiles::isLogging() const
+{
+    return m_logging && m_log.isOpen();
+}
+
 QString TerminalFiles::exportPath() const
 {
     return QDir(m_exportDirectory).filePath(HistoryExport::FileName);

@@ -45,7 +45,9 @@ public:
 
     QCoro::Task<> BtnLogClick();
     QCoro::Task<> BtnExcelClick();
-    bool isLogging() const { return m_logging; }
+    /// Whether texts reach the log file: not once the log was closed,
+    /// whoever closed it.
+    bool isLogging() const;
 
     /// The save dialog of the log file.
     static FileDialogs::SaveRequest logFileRequest();

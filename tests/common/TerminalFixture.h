@@ -3,8 +3,11 @@
 
 #include "MainWindowFixture.h"
 
+#include "ConditionTrigger.h"
 #include "FileDialogs.h"
 #include "FileOpener.h"
+#include "LinkOwner.h"
+#include "ProductionCalibration.h"
 #include "ProductionPage.h"
 #include "SensorLink.h"
 #include "TerminalFiles.h"
@@ -16,20 +19,30 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 
+#include <chrono>
 #include <memory>
 
-/// Answers the save dialog as the user would: a file name, or Cancel.
+/// Answers the file dialogs as the user would, at once: a file name, or
+/// Cancel.
 class AnsweringDialogs : public FileDialogs
 {
 public:
-    std::optional<QString> askSaveFileName(const SaveRequest &request) override
+    QCoro::Task<std::optional<QString>> askSaveFileName(Request request) override
     {
         asked.append(request);
-        return answer;
+        // A copy: a coroutine's co_return moves from a named object.
+        co_return std::optional<QString>(answer);
+    }
+    QCoro::Task<std::optional<QString>> askOpenFileName(Request request) override
+    {
+        askedToOpen.append(request);
+        co_return std::optional<QString>(openAnswer);
     }
 
     std::optional<QString> answer;
     QList<SaveRequest> asked;
+    std::optional<QString> openAnswer;
+    QList<Request> askedToOpen;
 };
 
 /// Records what it was asked to open instead of starting an application.
@@ -67,8 +80,9 @@ protected:
         ASSERT_EQ(window().isAdvancedMode(), advanced);
         item("AllowChanges").trigger();
         showPage("TabSheet5");
-        // As entering the page does: no watchdog probes between the commands.
-        window().link().stopCheckTimer();
+        // As entering the page does: no connection check between the commands.
+        window().check().stop();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window().owner().isIdle(); }, 5000));
 
         auto dialogs = std::make_unique<AnsweringDialogs>();
         m_dialogs = dialogs.get();
@@ -85,18 +99,54 @@ protected:
     TerminalPage &terminal() { return window().terminalPage(); }
     ProductionPage &production() { return window().productionPage(); }
     TerminalFiles &files() { return window().terminalHandlers().files(); }
+    ProductionCalibration &calibration() { return window().productionHandlers(); }
     AnsweringDialogs &dialogs() { return *m_dialogs; }
     RecordingOpener &opener() { return *m_opener; }
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
     QString tempDir() const { return m_dir.path(); }
 
-    /// Types text into EDCentry and presses Enter, as the user does.
+    /// Types text into EDCentry and presses Enter, as the user does, and
+    /// waits for the command to end.
     void type(const QString &text)
+    {
+        enter(text);
+        settle();
+    }
+    /// Types text and presses Enter; the command goes on without the test.
+    void enter(const QString &text)
     {
         QTest::keyClicks(terminal().EDCentry(), text);
         QTest::keyClick(terminal().EDCentry(), Qt::Key_Return);
     }
-    void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    /// Presses the button and waits for what it started.
+    void press(QPushButton *button)
+    {
+        button->click();
+        settle();
+    }
+
+    /// The sensor answers each line after a reply latency, as a real one does.
+    void answerAfter(int latencyMs)
+    {
+        port().setTiming(SimulatedPort::Timing::Paced);
+        port().setReplyLatencyMs(latencyMs);
+    }
+
+    /// A graph run as the link owner sees it: registered, not holding the
+    /// link. Whoever needs the link asks it to stop.
+    ActivityPtr registerGraphRun()
+    {
+        return window().owner().start(ActivityKind::GraphRun, QStringLiteral("Graph run"));
+    }
+    /// The run registered above ends, as it would once asked to stop.
+    void endGraphRun(const ActivityPtr &run) { window().owner().finish(*run); }
+
+    /// Closes the window and waits until it has gone.
+    bool closeWindow(int withinMs)
+    {
+        window().close();
+        return QTest::qWaitFor([this] { return window().isClosed() && !window().isVisible(); }, withinMs);
+    }
 
     static QStringList lines(const QPlainTextEdit *memo)
     {
@@ -111,7 +161,9 @@ protected:
     QStringList calData() { return lines(production().REcalData()); }
 
     /// Time-outs in milliseconds instead of seconds.
-    void shortenTimeout() { window().link().timeoutTimer().setInterval(ShortTimeoutMs); }
+    void shortenTimeout() { window().link().setReplyTimeout(std::chrono::milliseconds(ShortTimeoutMs)); }
+
+    ConditionTrigger m_trigger;
 
 private:
     QTemporaryDir m_dir;

@@ -1,37 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Await.h"
 #include "BusyIndicator.h"
+#include "ConnectionCheck.h"
 #include "DataStream.h"
+#include "FakePort.h"
+#include "LinkOwner.h"
 #include "PromptService.h"
 #include "SensorLink.h"
-#include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
+#include "SessionModel.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 namespace {
 
 constexpr qint32 Previous = 7;
 
-/// The handler on a link without a port: packets are fed to the receiver
-/// as if they had arrived, and every error report is kept.
+/// The stream read as the graph run reads it: one exchange on DataPkt that
+/// asks the stream whether its reply counts, answered with bytes fed to the
+/// link as if they had arrived. Every error report is kept.
 class DataStreamTest : public ::testing::Test
 {
 protected:
     DataStreamTest()
     {
+        auto port = std::make_unique<FakePort>(QSet<int>{1}, QSet<int>{});
+        port->setPortNumber(1);
+        port->open();
+        link.setPort(std::move(port));
+        link.setReplyTimeout(std::chrono::milliseconds(30));
         prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
-        state.DataValue = Previous;
+        model.state().DataValue = Previous;
     }
 
-    /// Delivers text to DataPkt; true when the link marked it as arrived.
-    bool deliver(const QByteArray &text)
+    /// One data request answered with text; a reply that counts is read.
+    ExchangeResult deliver(const QByteArray &text)
     {
-        link.packetArrived(Receiver::DataPkt) = false;
-        stream.expectLine();
-        link.enable(Receiver::DataPkt);
-        link.feed(text);
-        return link.packetArrived(Receiver::DataPkt);
+        ExchangeRequest request;
+        request.receiver = Receiver::DataPkt;
+        request.accept = [this](const QByteArray &line) { return stream.accepts(QString::fromLatin1(line)); };
+        QTimer::singleShot(0, &link, [this, text] { link.feed(text); });
+        ExchangeResult result = await(link.exchange(request));
+        if (result.arrived())
+            stream.DataPktStringPacket(result.text());
+        return result;
     }
 
     QStringList reports() const
@@ -41,20 +58,21 @@ protected:
             texts << p.text;
         return texts;
     }
+    qint32 dataValue() const { return model.state().DataValue; }
 
     SensorLink link;
-    SensorState state;
-    SessionFlags flags;
+    SessionModel model;
     SilentPrompts prompts;
     NoBusyIndicator busy;
-    Session session{link, state, flags, prompts, busy};
+    ConnectionCheck check;
+    LinkOwner owner;
+    Session session{link, model.state(), prompts, busy, owner, model, check};
     DataStream stream{session};
 };
 
 struct PacketCase {
     const char *label;
     const char *packet;
-    bool watchdogProbe;
     bool counted;
     qint32 dataValue;
     const char *report; ///< nullptr: nothing reported
@@ -62,31 +80,30 @@ struct PacketCase {
 
 class DataPktHandler : public DataStreamTest, public ::testing::WithParamInterface<PacketCase> {};
 
-TEST_P(DataPktHandler, ReadsTheLineUnlessTheWatchdogOwnsIt)
+TEST_P(DataPktHandler, ReadsTheLineOrLetsTheRequestWaitToItsTimeOut)
 {
     const PacketCase &c = GetParam();
-    link.flags().WatchdogProbe = c.watchdogProbe;
     stream.beginRun();
 
-    // The packet is marked as arrived on every path; whether it counts is the handler's.
-    EXPECT_TRUE(deliver(c.packet));
-    EXPECT_EQ(stream.lineCounted(), c.counted);
-    EXPECT_EQ(state.DataValue, c.dataValue);
+    const ExchangeResult result = deliver(c.packet);
+    EXPECT_EQ(result.arrived(), c.counted);
+    // A line that does not count is kept as refused, and the request runs on to its time-out.
+    EXPECT_EQ(result.timedOut(), !c.counted);
+    EXPECT_EQ(result.refused.isEmpty(), c.counted);
+    EXPECT_EQ(dataValue(), c.dataValue);
     EXPECT_EQ(reports(), c.report ? QStringList{QString::fromLatin1(c.report)} : QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DataPktHandler,
     ::testing::Values(
-        PacketCase{"Positive", "123,+0456\r", false, true, 123, nullptr},
-        PacketCase{"Negative", "-40,+0012\r", false, true, -40, nullptr},
-        PacketCase{"LeadingLineFeedTrimmed", "\n133,+0512\r", false, true, 133, nullptr},
-        PacketCase{"NoComma", "123\r", false, false, Previous, "'123' is not a valid integer value"},
-        PacketCase{"BadSecondField", "123,+12x4\r", false, false, Previous, "'12x4' is not a valid integer value"},
-        PacketCase{"StrayBytesBeforeTheValue", "\n\x7f~#123,+0456\r", false, false, Previous,
-                   "'\x7f~#123' is not a valid integer value"},
-        PacketCase{"WatchdogProbeOwnsIt", "123,+0456\r", true, false, Previous, nullptr},
-        PacketCase{"WatchdogProbeBadLineNotReported", "123\r", true, false, Previous, nullptr}),
+        PacketCase{"Positive", "123,+0456\r", true, 123, nullptr},
+        PacketCase{"Negative", "-40,+0012\r", true, -40, nullptr},
+        PacketCase{"LeadingLineFeedTrimmed", "\n133,+0512\r", true, 133, nullptr},
+        PacketCase{"NoComma", "123\r", false, Previous, "'123' is not a valid integer value"},
+        PacketCase{"BadSecondField", "123,+12x4\r", false, Previous, "'12x4' is not a valid integer value"},
+        PacketCase{"StrayBytesBeforeTheValue", "\n\x7f~#123,+0456\r", false, Previous,
+                   "'\x7f~#123' is not a valid integer value"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(DataStreamTest, ABadLineIsReportedOncePerRun)
@@ -97,23 +114,12 @@ TEST_F(DataStreamTest, ABadLineIsReportedOncePerRun)
     deliver("5,+0001\r");
     deliver("13x,+0001\r");
     EXPECT_EQ(reports(), QStringList{QStringLiteral("'12x' is not a valid integer value")});
-    EXPECT_EQ(state.DataValue, 5);
+    EXPECT_EQ(dataValue(), 5);
 
     stream.beginRun();
     deliver("14x,+0001\r");
     EXPECT_EQ(reports(), QStringList({QStringLiteral("'12x' is not a valid integer value"),
                                       QStringLiteral("'14x' is not a valid integer value")}));
-}
-
-TEST_F(DataStreamTest, OnlyDataPacketsAreRead)
-{
-    link.packetArrived(Receiver::CmdResponsePkt) = false;
-    stream.expectLine();
-    link.enable(Receiver::CmdResponsePkt);
-    link.feed("123,+0456\r");
-    EXPECT_TRUE(link.packetArrived(Receiver::CmdResponsePkt));
-    EXPECT_FALSE(stream.lineCounted());
-    EXPECT_EQ(state.DataValue, Previous);
 }
 
 } // namespace

@@ -8,19 +8,21 @@
 
 namespace {
 
-TEST_F(GraphWindow, TheWindowStartsWithStopEnabledAndGraphRunningSetUntilTheFirstDetection)
+TEST_F(GraphWindow, TheWindowStartsWithStopEnabledAndNoRunAndStartsUpUntilTheFirstDetection)
 {
     makeWindow();
-    EXPECT_TRUE(window().flags().GraphRunning);
+    EXPECT_TRUE(window().model().startingUp());
+    EXPECT_FALSE(loop().isRunning());
     EXPECT_TRUE(window().graphPage().BtnStopGraph()->isEnabled());
     createSimulated("AAA");
     window().show();
     startUp();
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(window().model().startingUp());
+    EXPECT_FALSE(loop().isRunning());
 
     // Stop without a run empties the chart, disables itself and sends nothing.
     port().clearReceivedLines();
-    window().link().stopCheckTimer();
+    window().check().stop();
     click(window().graphPage().BtnStopGraph());
     EXPECT_FALSE(window().graphPage().BtnStopGraph()->isEnabled());
     EXPECT_TRUE(linesReceived().isEmpty());
@@ -79,15 +81,18 @@ TEST_P(GraphWindowKinds, HidingThePageDuringARunFreesTheControlsAndEndsTheRun)
     EXPECT_FALSE(graph().hasRunControls());
     EXPECT_TRUE(chart.isNull());
     EXPECT_TRUE(dial.isNull());
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(loop().isRunning());
     EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
-    // The pass under way when the page went still sent its two requests;
-    // the Manual Setup page read the configuration again meanwhile.
+    // The pass under way when the page went ended with its data reply, no
+    // "P" after it; then the Manual Setup page read the configuration again.
     const QStringList received = lines();
-    EXPECT_EQ(received.count(QString()), 3) << received.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(received.count(QStringLiteral("P")), 3);
-    EXPECT_EQ(received.count(QStringLiteral("C")), 1);
+    EXPECT_EQ(received, QStringList({"", "P", "", "P", "", "C"})) << received.join(QLatin1Char('|')).toStdString();
+    // The link stayed the run's a while after its last reply, for replies
+    // still on their way.
+    ASSERT_EQ(m_dataReplyAtMs.size(), 3);
+    EXPECT_GE(port().receivedLines().constLast().atMs - m_dataReplyAtMs.constLast(),
+              double(GraphLoop::HideSettle.count()));
     EXPECT_TRUE(promptTexts().isEmpty());
 }
 
@@ -96,6 +101,7 @@ TEST_P(GraphWindowKinds, ClosingTheWindowKeepsTheControls)
     openGraph(GetParam().typeCode);
     ASSERT_TRUE(graph().hasRunControls());
     window().close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().isClosed() && !window().isVisible(); }, 3000));
     EXPECT_TRUE(graph().hasRunControls());
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph run in the real window: its requests and their timing, what is drawn,
-// Stop and Reset, a detection in the middle of a run, bad lines and port errors.
+// Stop and Reset, a detection or a menu write in the middle of a run, bad lines
+// and port errors.
 #include "GraphWindowFixture.h"
 
 namespace {
@@ -11,9 +12,9 @@ TEST_F(GraphWindow, StartSendsABareReturnThenPFiftyMillisecondsAfterTheDataReply
     run(stopAfterPass(4));
 
     const QList<SimulatedPort::LineRecord> &received = port().receivedLines();
-    // Four whole passes, then the pass in which Stop was clicked: its
-    // requests still go out, its waits end at once.
-    ASSERT_EQ(received.size(), 10) << lines().join(QLatin1Char('|')).toStdString();
+    // Four whole passes; the fifth had sent its data request when Stop was
+    // clicked, and ends with its reply: no "P" after it.
+    ASSERT_EQ(received.size(), 9) << lines().join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < received.size(); ++i)
         EXPECT_EQ(received[i].line, i % 2 == 0 ? QByteArray() : QByteArray("P")) << i;
     ASSERT_GE(m_dataReplyAtMs.size(), 4);
@@ -24,12 +25,12 @@ TEST_F(GraphWindow, StartSendsABareReturnThenPFiftyMillisecondsAfterTheDataReply
     }
 
     // The run is over: Start back, the watchdog restarted, no history kept.
-    EXPECT_FALSE(window().flags().GraphRunning);
-    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_FALSE(loop().isRunning());
+    EXPECT_FALSE(window().link().isEnabled(Receiver::CmdResponsePkt));
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
     EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
-    EXPECT_TRUE(window().link().checkTimer().isActive());
-    EXPECT_EQ(window().flags().CommandText, QStringLiteral("0"));
+    EXPECT_TRUE(window().check().isActive());
+    EXPECT_EQ(window().model().commandText(), QStringLiteral("0"));
     EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
     EXPECT_TRUE(promptTexts().isEmpty());
 }
@@ -69,15 +70,40 @@ TEST_F(GraphWindow, DataValue133IsDrawnOnTheChartAndTheBarAs73)
         // The switch reading 5553 lies above the closed point 600 of a sensor
         // whose open point (400) is not below zero: "Open".
         EXPECT_EQ(graph().RgSwitchStatus()->itemIndex(), 0);
-        // The reading went into the terminal's history, which the run keeps empty.
+        // The reading went into the terminal's history; the run's end clears it.
         EXPECT_EQ(window().state().SwitchReading, 5553);
-        EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
+        EXPECT_EQ(window().terminalPage().MMresponse()->toPlainText(), QStringLiteral("5553"));
         click(graph().BtnStopGraph());
     });
     EXPECT_TRUE(checked);
+    EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
 }
 
-TEST_F(GraphWindow, StopEndsTheRunAtTheEndOfItsPass)
+TEST_F(GraphWindow, TheSwitchReadingsOfALongRunStayWithinTheHistorysBoundAndTheRunsEndClearsThem)
+{
+    openGraph();
+    sensor().activator().setPosition(1234);
+    constexpr int Bound = 3;
+    window().terminalPage().setHistoryLimit(Bound);
+    QPlainTextEdit &history = *window().terminalPage().MMresponse();
+    int longest = 0;
+    QStringList lastSeen;
+    run([&](Receiver receiver, int count) {
+        if (receiver != Receiver::CmdResponsePkt)
+            return;
+        longest = qMax(longest, history.blockCount());
+        lastSeen = history.toPlainText().split(QLatin1Char('\n'));
+        if (count == 3 * Bound)
+            click(graph().BtnStopGraph());
+    });
+
+    EXPECT_EQ(longest, Bound);
+    EXPECT_EQ(lastSeen, QStringList(Bound, QStringLiteral("1234"))) << "the newest readings kept";
+    EXPECT_TRUE(history.toPlainText().isEmpty());
+    EXPECT_EQ(history.blockCount(), 1) << "an empty document";
+}
+
+TEST_F(GraphWindow, StopDuringThePauseEndsTheRunWithoutTheSwitchRequest)
 {
     openGraph();
     // Stop while the third pass waits its 50 ms.
@@ -86,7 +112,8 @@ TEST_F(GraphWindow, StopEndsTheRunAtTheEndOfItsPass)
             click(graph().BtnStopGraph());
     });
 
-    EXPECT_EQ(lines(), QStringList({"", "P", "", "P", "", "P"}));
+    EXPECT_EQ(lines(), QStringList({"", "P", "", "P", ""}));
+    EXPECT_FALSE(loop().isRunning());
     EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
     // Stop empties the chart.
@@ -96,6 +123,127 @@ TEST_F(GraphWindow, StopEndsTheRunAtTheEndOfItsPass)
     EXPECT_EQ(chart->CurrentSlot(), 0);
     EXPECT_EQ(chart->HistorySlot(0).Count, 0);
 }
+
+// --- A run asked to stop while a request is on the wire ----------------------
+
+struct InFlightStopCase {
+    const char *label;
+    /// The lines the sensor has received when Stop is clicked; the last one
+    /// still waits for its reply.
+    QStringList receivedAtStop;
+};
+
+std::ostream &operator<<(std::ostream &os, const InFlightStopCase &c)
+{
+    return os << c.label;
+}
+
+class GraphStopInFlight : public GraphWindow, public ::testing::WithParamInterface<InFlightStopCase>
+{
+};
+
+TEST_P(GraphStopInFlight, TheRunTakesTheReplyThenEndsWithoutSendingTheRestOfItsPass)
+{
+    const InFlightStopCase &c = GetParam();
+    openGraph();
+    answerAfter(40);
+    qsizetype receivedAtClick = -1;
+    m_trigger.when([&] { return lines() == c.receivedAtStop; },
+                   [&] {
+                       receivedAtClick = lines().size();
+                       click(graph().BtnStopGraph());
+                   });
+    run(&GraphWindow::noAction);
+
+    ASSERT_EQ(receivedAtClick, c.receivedAtStop.size()) << "Stop was never clicked";
+    EXPECT_EQ(lines(), c.receivedAtStop) << "nothing is sent after Stop";
+    // The reply on its way was the run's own: taken, not left for the next user.
+    const int dataRequests = int(c.receivedAtStop.count(QString()));
+    EXPECT_EQ(m_dataReplyAtMs.size(), dataRequests);
+    EXPECT_FALSE(window().link().flags().CommsFailed);
+    // Stop emptied the chart; the reply that came after it is not drawn.
+    const Tpgraph &chart = *graph().PositionGraph();
+    EXPECT_EQ(chart.CurrentSlot(), 0);
+    EXPECT_EQ(chart.HistorySlot(0).Count, 0);
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphRun, GraphStopInFlight,
+    ::testing::Values(InFlightStopCase{"WhileTheDataRequestWaits", {"", "P", ""}},
+                      InFlightStopCase{"WhileTheSwitchRequestWaits", {"", "P", "", "P"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(GraphWindow, AMenuWriteEndsTheRunBeforeItWritesAndNothingOfTheRunComesBetweenItsCommands)
+{
+    openGraph();
+    answerAfter(40);
+    ASSERT_FALSE(item("Reverse1").isChecked());
+    // Chosen while the second pass's data request waits for its reply.
+    m_trigger.when([this] { return lines() == QStringList({"", "P", ""}); },
+                   [this] { item("Reverse1").trigger(); });
+    run(&GraphWindow::noAction);
+    settle();
+
+    const QStringList received = lines();
+    ASSERT_GE(received.size(), 4) << received.join(QLatin1Char('|')).toStdString();
+    // The run ended with the reply to its last request; then the write and
+    // its read-backs, with no request of the run between or after them.
+    EXPECT_EQ(received.mid(0, 3), QStringList({"", "P", ""}));
+    EXPECT_EQ(received.mid(3), QStringList({"Cal#0401", "C", "V", "C"}))
+        << received.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(item("Reverse1").isChecked()) << "the sensor reported the new mode";
+    EXPECT_FALSE(loop().isRunning());
+    EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
+    EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// --- Only the run's own requests reach the data stream --------------------------
+
+struct OtherAskerCase {
+    const char *label;
+    /// The connection check's probe; Poll Sensor otherwise.
+    bool probe;
+};
+
+std::ostream &operator<<(std::ostream &os, const OtherAskerCase &c)
+{
+    return os << c.label;
+}
+
+class GraphStreamOwnReplies : public GraphWindow, public ::testing::WithParamInterface<OtherAskerCase>
+{
+};
+
+TEST_P(GraphStreamOwnReplies, ADataLineAnsweringAnotherRequestLeavesTheDataValueAlone)
+{
+    openGraph("AAA", [](SimConfig &c) { c.setParam(SimConfig::Shift, 4500); });
+    // Read by the run, this line would make the DataValue 133.
+    sensor().activator().setPosition(5553);
+    constexpr qint32 Before = -5;
+    window().model().setDataValue(Before);
+    window().check().stop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().owner().isIdle(); }, 5000));
+    port().clearReceivedLines();
+
+    if (GetParam().probe) {
+        window().check().start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !lines().isEmpty() && window().owner().isIdle(); }, 5000));
+    } else {
+        window().terminalPage().BtnPollSensor()->click();
+        settle();
+    }
+
+    EXPECT_EQ(lines(), QStringList{QString()});
+    EXPECT_EQ(window().state().DataValue, Before);
+    EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(GraphRun, GraphStreamOwnReplies,
+                         ::testing::Values(OtherAskerCase{"ConnectionCheckProbe", true},
+                                           OtherAskerCase{"PollSensor", false}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(GraphWindow, ResetEmptiesTheChartAndTheRunGoesOnFromTheLeftEdge)
 {
@@ -130,7 +278,7 @@ TEST_F(GraphWindow, ADetectionFromTheMenuEndsTheRunAndTheNextStartShowsTheSensor
         }
     });
     EXPECT_TRUE(window().state().Type.IsRotary);
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(loop().isRunning());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
     EXPECT_TRUE(sent().contains(QStringLiteral("V")));
     // The page stayed shown: the chart made for the linear sensor is still there.
@@ -179,7 +327,7 @@ TEST_F(GraphWindow, AGarbageStreamIsReportedOncePerRunAndEachBadLineWaitsForTheT
     ASSERT_GE(received.size(), 4);
     EXPECT_GE(received[3].atMs - received[2].atMs, 2000.0);
     EXPECT_TRUE(window().link().flags().CommsFailed);
-    EXPECT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_FALSE(window().check().isActive());
 
     // Once the stray bytes have passed, a new run reports its own first bad line.
     QTest::qWait(100);
@@ -195,8 +343,7 @@ TEST_F(GraphWindow, APortErrorEndsTheRunAndGivesStartBack)
             port().unplug();
     });
     EXPECT_FALSE(promptTexts().isEmpty());
-    EXPECT_FALSE(window().flags().GraphRunning);
-    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_FALSE(loop().isRunning());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
     EXPECT_FALSE(window().link().isEnabled(Receiver::DataPkt));
     EXPECT_FALSE(window().link().isEnabled(Receiver::CmdResponsePkt));

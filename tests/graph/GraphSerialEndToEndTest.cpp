@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph run in the real window on the real serial stack, against
 // verrolink-sim on a pseudo-terminal.
+#include "GraphDisplay.h"
+#include "GraphLoop.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
 #include "QtSerialPortBackend.h"
@@ -48,16 +50,18 @@ protected:
 TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTheSensorsOutput)
 {
     makeWindow("Comport=1\n" + Defaults);
-    ASSERT_TRUE(window().FormCreate(std::make_unique<QtSerialPortBackend>()));
+    createOn(std::make_unique<QtSerialPortBackend>());
     window().show();
     startUp();
     ASSERT_FALSE(window().link().flags().CommsFailed);
     ASSERT_EQ(window().activePage(), page("TabSheet6"));
     // Whatever went before the run (detection, a watchdog probe) is set aside.
-    window().link().stopCheckTimer();
+    window().check().stop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().owner().isIdle(); }, 5000));
     logged(300);
 
     GraphPage &graph = window().graphPage();
+    GraphLoop &loop = window().graphDisplay().loop();
     constexpr int Passes = 6;
     int switches = 0;
     QObject context;
@@ -65,21 +69,21 @@ TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTh
         if (receiver == Receiver::CmdResponsePkt && ++switches == Passes)
             QTimer::singleShot(0, &context, [&] { QTest::mouseClick(graph.BtnStopGraph(), Qt::LeftButton); });
     });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &context, [this] { window().flags().GraphRunning = false; });
-    limit.start(15000);
     int plotted = -1;
     QObject::connect(&window().link(), &SensorLink::packetReceived, &context, [&](Receiver receiver, const QByteArray &) {
         if (receiver == Receiver::CmdResponsePkt && switches == Passes)
             plotted = graph.LinearDisplay1()->Bar();
     });
     QTest::mouseClick(graph.BtnStartGraph(), Qt::LeftButton);
-    ASSERT_TRUE(limit.isActive()) << "the run did not end";
+    const bool ended = QTest::qWaitFor([&loop] { return !loop.isRunning(); }, 15000);
+    if (!ended)
+        loop.stop();
+    ASSERT_TRUE(ended) << "the run did not end";
 
     const QList<Logged> lines = logged(300);
-    // Every pass sends both requests, the stopped one included.
-    ASSERT_EQ(lines.size(), 2 * (Passes + 1));
+    // Every pass sends both requests; the one under way at Stop had sent its
+    // data request and ends with its reply.
+    ASSERT_EQ(lines.size(), 2 * Passes + 1);
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].line, i % 2 == 0 ? QString() : QStringLiteral("P")) << i;
     for (int pass = 0; pass < Passes; ++pass) {

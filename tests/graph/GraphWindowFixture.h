@@ -2,7 +2,10 @@
 #pragma once
 
 #include "ColorValue.h"
+#include "ConditionTrigger.h"
 #include "GraphDisplay.h"
+#include "GraphLoop.h"
+#include "LinkOwner.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
@@ -25,8 +28,9 @@
 class GraphWindow : public MainWindowFixture
 {
 protected:
-    /// Called from the event loop inside the run, after the handlers of the
-    /// count-th packet of that receiver (data lines and switch readings).
+    /// Called from the event loop during the run, after the count-th reply
+    /// of that receiver to the run's own requests (data lines and switch
+    /// readings).
     using Action = std::function<void(Receiver receiver, int count)>;
 
     /// The window started on a sensor of typeCode, showing Graph Display,
@@ -40,7 +44,23 @@ protected:
     }
 
     GraphPage &graph() { return window().graphPage(); }
+    GraphLoop &loop() { return window().graphDisplay().loop(); }
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    /// The sensor answers each line after a reply latency, as a real one does.
+    void answerAfter(int latencyMs)
+    {
+        port().setTiming(SimulatedPort::Timing::Paced);
+        port().setReplyLatencyMs(latencyMs);
+    }
+
+    /// Whether the graph run holds the link: a reply delivered now is the
+    /// answer to one of its requests.
+    bool runHoldsLink()
+    {
+        const Activity *holder = window().owner().holder();
+        return holder && holder->kind() == ActivityKind::GraphRun;
+    }
 
     /// Clicks Start and returns when the run has ended. A run still going
     /// after limitMs is stopped and the test fails.
@@ -51,29 +71,28 @@ protected:
         int switches = 0;
         QObject::connect(&window().link(), &SensorLink::packetReceived, &context,
                          [&, action](Receiver receiver, const QByteArray &) {
+                             if (!runHoldsLink())
+                                 return;
                              int count = 0;
-                             if (receiver == Receiver::DataPkt && !window().link().flags().WatchdogProbe) {
+                             if (receiver == Receiver::DataPkt) {
                                  m_dataReplyAtMs << port().nowMs();
                                  count = ++data;
-                             } else if (receiver == Receiver::CmdResponsePkt && window().flags().SwitchPollMode) {
+                             } else if (receiver == Receiver::CmdResponsePkt) {
                                  count = ++switches;
                              } else {
                                  return;
                              }
                              QTimer::singleShot(0, &context, [action, receiver, count] { action(receiver, count); });
                          });
-        bool overran = false;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &context, [&] {
-            overran = true;
-            window().flags().GraphRunning = false;
-        });
-        limit.start(limitMs);
         click(graph().BtnStartGraph());
-        EXPECT_FALSE(overran) << "the run did not end";
-        // The last pass's requests reach the sensor and their late replies
-        // arrive to no receiver, as they would before a user's next click.
+        const bool ended = QTest::qWaitFor([this] { return !loop().isRunning(); }, limitMs);
+        EXPECT_TRUE(ended) << "the run did not end";
+        if (!ended) {
+            loop().stop();
+            QTest::qWaitFor([this] { return !loop().isRunning(); }, 5000);
+        }
+        // Replies still on their way arrive to no receiver, as they would
+        // before a user's next click.
         QTest::qWait(50);
     }
 
@@ -85,6 +104,7 @@ protected:
                 click(graph().BtnStopGraph());
         };
     }
+    static void noAction(Receiver, int) {}
 
     /// The lines the sensor received, a bare carriage return shown as "".
     QStringList lines() const { return linesReceived(); }
@@ -103,4 +123,5 @@ protected:
     }
 
     QList<double> m_dataReplyAtMs;
+    ConditionTrigger m_trigger;
 };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TerminalFixture.h"
 
-#include "ProductionCalibration.h"
-
 #include <QTimer>
 
 namespace {
@@ -95,9 +93,12 @@ TEST_P(Calibration, SensorReceivesAndReportShows)
     startTerminal(true, row.calFac);
     showPage("TabSheet9");
     PacketJig jig(window().link(), port(), row.packets);
-    window().flags().GraphRunning = true;
+    const ActivityPtr run = registerGraphRun();
 
     production().BtnCalOffset()->click();
+    EXPECT_TRUE(run->stopRequested()) << "the calibration ends a graph run";
+    endGraphRun(run);
+    settle();
 
     QStringList received = QStringList{"Qwong#1910"} + repeated(QString(), 10);
     QStringList report{"Raw data"};
@@ -115,7 +116,7 @@ TEST_P(Calibration, SensorReceivesAndReportShows)
     EXPECT_EQ(calData(), report);
     EXPECT_EQ(titledPrompts(), row.factor ? QStringList() : QStringList{AbortPrompt});
     EXPECT_EQ(window().state().CalText, row.packets.constLast().left(5));
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_FALSE(window().link().isEnabled(Receiver::CalDataPkt));
     EXPECT_TRUE(production().BtnCalOffset()->isEnabled());
 }
 
@@ -133,7 +134,7 @@ TEST_F(ProductionCalibrationTest, TheSimulatedJigIsCalibratedAndKeepsTheFactor)
         enabledDuringWait = production().BtnCalOffset()->isEnabled();
     });
 
-    production().BtnCalOffset()->click();
+    press(production().BtnCalOffset());
 
     const QStringList received = QStringList{"Qwong#1910"} + repeated(QString(), 10) + QStringList{"Piggy#1B04"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return linesReceived().size() >= received.size(); }, 1000));
@@ -155,7 +156,7 @@ TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOut
     qsizetype receivedAtMessage = -1;
     onPrompt = [&](const PromptService::Prompt &) { receivedAtMessage = linesReceived().size(); };
 
-    production().BtnCalOffset()->click();
+    press(production().BtnCalOffset());
 
     EXPECT_EQ(receivedAtMessage, 11) << "the message comes after the ten requests";
     EXPECT_EQ(linesReceived(), (QStringList{"Qwong#1910"} + repeated(QString(), 10)));
@@ -170,10 +171,49 @@ TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOut
 TEST_F(ProductionCalibrationTest, CalDataPacketKeepsItsFirstFiveCharactersUntrimmed)
 {
     startTerminal();
-    ProductionCalibration &calibration = window().terminalHandlers().calibration();
-
-    calibration.CalDataPktStringPacket(QStringLiteral("-0012abc\r"));
+    calibration().CalDataPktStringPacket(QStringLiteral("-0012abc\r"));
     EXPECT_EQ(window().state().CalText, "-0012");
-    calibration.CalDataPktStringPacket(QStringLiteral(" +05\r"));
+    calibration().CalDataPktStringPacket(QStringLiteral(" +05\r"));
     EXPECT_EQ(window().state().CalText, " +05\r");
+}
+
+TEST_F(ProductionCalibrationTest, TestPressedDuringACalibrationWaitsAndItsReplyComesAfterTheWholeReport)
+{
+    startTerminal();
+    showPage("TabSheet9");
+    answerAfter(40);
+    // What the report box showed between one clearing and the next.
+    QList<QStringList> reports{{}};
+    QObject::connect(production().REcalData(), &QPlainTextEdit::textChanged, &window(), [&] {
+        const QStringList now = calData();
+        if (!now.isEmpty())
+            reports.last() = now;
+        else if (!reports.last().isEmpty())
+            reports.append(QStringList());
+    });
+    bool pressed = false;
+    // Pressed while the third sample is on its way.
+    m_trigger.when([this] { return linesReceived().size() >= 4; },
+                   [&] {
+                       pressed = true;
+                       production().BtnTestCal()->click();
+                   });
+
+    production().BtnCalOffset()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, 5000)) << "Test was never pressed";
+    settle();
+
+    const QString data = QString::fromLatin1(sensor().dataLine(0));
+    EXPECT_EQ(linesReceived(),
+              (QStringList{"Qwong#1910"} + repeated(QString(), 10) + QStringList{"Piggy#1B04", QString()}));
+    const QStringList calibrationReport =
+        QStringList{"Raw data"} + repeated("+0005", 10)
+        + QStringList{"Overall unsigned system error.", "5", "Cal factor (decimal).", "27", "Piggy#1B04",
+                      "Calibration sequence successful"};
+    EXPECT_EQ(reports, (QList<QStringList>{calibrationReport, {data}}));
+    EXPECT_EQ(history().mid(history().size() - 1), QStringList{data});
+    EXPECT_EQ(sensor().config().systemOffset, 0x1B);
+    EXPECT_TRUE(titledPrompts().isEmpty()) << titledPrompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(production().BtnCalOffset()->isEnabled());
+    EXPECT_TRUE(production().BtnTestCal()->isEnabled());
 }

@@ -56,7 +56,7 @@ TEST_F(HistoryExportTest, ASecondExportReplacesTheFirst)
     startTerminal();
     type(QStringLiteral("V"));
     terminal().BtnExcel()->click();
-    terminal().MMresponse()->clear();
+    window().model().clearHistory();
     type(QStringLiteral("Piggy/AB12"));
 
     terminal().BtnExcel()->click();

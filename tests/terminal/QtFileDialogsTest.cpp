@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's save dialog as the log file's "Save log file as..." shows
 // it: the real QFileDialog, answered as the user answers it.
+#include "Await.h"
 #include "QtFileDialogs.h"
 #include "TerminalFiles.h"
 #include "TestFiles.h"
@@ -104,7 +105,7 @@ protected:
                     m_seen.openAfterNo << dialog->isVisible();
             }
         });
-        return dialogs.askSaveFileName(TerminalFiles::logFileRequest());
+        return await(dialogs.askSaveFileName(TerminalFiles::logFileRequest()));
     }
 
     QTemporaryDir m_dir;

@@ -73,7 +73,7 @@ TEST_P(CommandClasses, SensorReceivesAndHistoryShows)
     // Ready for the next command.
     EXPECT_TRUE(terminal().EDCentry()->isEnabled());
     EXPECT_TRUE(terminal().EDCentry()->text().isEmpty());
-    EXPECT_EQ(window().flags().CommandText, row.typed);
+    EXPECT_EQ(window().model().commandText(), row.typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, CommandClasses, ::testing::ValuesIn(CommandRows),
@@ -94,16 +94,18 @@ TEST_F(TerminalCommandsTest, PiggySlashSetsTheSensorIdentification)
 TEST_F(TerminalCommandsTest, EveryKeyEndsTheGraphLoopAndOnlyEnterSends)
 {
     startTerminal();
-    window().flags().GraphRunning = true;
+    const ActivityPtr run = registerGraphRun();
 
     QTest::keyClick(terminal().EDCentry(), Qt::Key_V);
 
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_TRUE(run->stopRequested());
     EXPECT_EQ(terminal().EDCentry()->text(), "v");
     EXPECT_TRUE(linesReceived().isEmpty());
+    endGraphRun(run);
 
     terminal().EDCentry()->setText(QStringLiteral("V"));
     QTest::keyClick(terminal().EDCentry(), Qt::Key_Enter); // the keypad's Enter
+    settle();
     EXPECT_EQ(linesReceived(), QStringList{"V"});
 }
 
@@ -144,7 +146,7 @@ TEST_F(TerminalCommandsTest, ReadOnlyModeEnteredDuringACommandKeepsTheEntryDisab
 {
     startTerminal();
     QObject::connect(&window().link(), &SensorLink::packetReceived, &window(),
-                     [&](Receiver, const QByteArray &) { window().detection().view().enterReadOnlyMode(); });
+                     [&](Receiver, const QByteArray &) { window().model().leaveWriteMode(); });
 
     type(QStringLiteral("V"));
 
@@ -156,7 +158,7 @@ TEST_F(TerminalCommandsTest, ReadOnlyModeDisablesTheEntryAndUserModeHidesDebug)
     startTerminal(false);
     EXPECT_TRUE(terminal().EDCentry()->isEnabled());
     EXPECT_FALSE(terminal().BtnPollDebug()->isVisible());
-    item("AllowChanges").trigger();
+    choose("AllowChanges");
     EXPECT_FALSE(terminal().EDCentry()->isEnabled());
     EXPECT_TRUE(terminal().MMresponse()->isReadOnly());
     EXPECT_EQ(terminal().MMresponse()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -206,14 +208,17 @@ TEST_P(Polls, SensorReceivesAndHistoryShows)
         shortenTimeout();
         sensor().faults().silent = true;
     }
-    window().flags().GraphRunning = true;
-    window().flags().CommandText = QStringLiteral("V");
+    const ActivityPtr run = registerGraphRun();
+    window().model().setCommandText(QStringLiteral("V"));
     auto *button = control<QPushButton>(row.button);
     std::optional<bool> enabledDuringWait;
     QObject::connect(&window().link(), &SensorLink::packetReceived, &window(),
                      [&](Receiver, const QByteArray &) { enabledDuringWait = button->isEnabled(); });
 
     button->click();
+    EXPECT_TRUE(run->stopRequested()) << "the poll ends a graph run";
+    endGraphRun(run);
+    settle();
 
     const auto replies = [this](QStringList texts) {
         texts.replaceInStrings(QStringLiteral("{data}"), QString::fromLatin1(sensor().dataLine(0)));
@@ -224,8 +229,7 @@ TEST_P(Polls, SensorReceivesAndHistoryShows)
     EXPECT_EQ(linesReceived(), row.received);
     EXPECT_EQ(history(), replies(row.history));
     EXPECT_EQ(calData(), replies(row.calData));
-    EXPECT_FALSE(window().flags().GraphRunning);
-    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_FALSE(window().link().isEnabled(Receiver::CmdResponsePkt));
     EXPECT_EQ(window().link().flags().CommsFailed, row.commsFailedAfter);
     if (!row.silent) {
         EXPECT_EQ(enabledDuringWait, std::optional<bool>(false)) << "a second press must do nothing";
@@ -281,7 +285,7 @@ TEST_P(PartialDebugPoll, CollectsTheRepliesThatCameAndATimeOutForEachThatDidNot)
             sensor().faults().silent = false;
     });
 
-    terminal().BtnPollDebug()->click();
+    press(terminal().BtnPollDebug());
 
     QStringList expected = row.history;
     expected.replaceInStrings(QStringLiteral("{live}"), QString::fromLatin1(sensor().liveReadingLine(0)));
@@ -289,7 +293,7 @@ TEST_P(PartialDebugPoll, CollectsTheRepliesThatCameAndATimeOutForEachThatDidNot)
     EXPECT_EQ(linesReceived(), QStringList({"D", "", "P"}));
     EXPECT_EQ(history(), expected);
     EXPECT_TRUE(terminal().BtnPollDebug()->isEnabled());
-    EXPECT_FALSE(window().flags().SwitchPollMode);
+    EXPECT_FALSE(window().link().isEnabled(Receiver::CmdResponsePkt));
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
@@ -301,7 +305,7 @@ TEST_F(TerminalCommandsTest, APortErrorLeavesThePollButtonUsable)
     startTerminal();
     port().close();
 
-    terminal().BtnPollSensor()->click();
+    press(terminal().BtnPollSensor());
 
     ASSERT_EQ(promptTexts().size(), 1);
     EXPECT_TRUE(terminal().BtnPollSensor()->isEnabled());
@@ -327,7 +331,7 @@ TEST_P(ClearHistory, AsksFirst)
     ASSERT_EQ(history().size(), 2);
     setAnswer(GetParam().answer);
 
-    terminal().BtnClrHist()->click();
+    press(terminal().BtnClrHist());
 
     ASSERT_EQ(window().prompts().history().size(), 1);
     const PromptService::Prompt &prompt = window().prompts().history().constFirst();

@@ -57,7 +57,7 @@ TEST_P(LoggedTexts, FollowTheHeaderEachAfterALineBreak)
     const QString path = tempPath(QStringLiteral("terminal.txt"));
     dialogs().answer = path;
     terminal().BtnLog()->click();
-    ASSERT_TRUE(window().flags().Logging);
+    ASSERT_TRUE(files().isLogging());
     if (row.silent) {
         shortenTimeout();
         sensor().faults().silent = true;
@@ -65,7 +65,7 @@ TEST_P(LoggedTexts, FollowTheHeaderEachAfterALineBreak)
 
     const QString action = QString::fromLatin1(row.action);
     if (action.startsWith(QStringLiteral("Btn")))
-        control<QPushButton>(row.action)->click();
+        press(control<QPushButton>(row.action));
     else
         type(action);
     const QByteArray beforeStop = fileBytes(path);
@@ -98,14 +98,14 @@ TEST_F(TerminalLoggingTest, StartedAndStoppedAtOnceHoldsTheTwoHeaderLines)
     EXPECT_EQ(request.defaultSuffix, "txt");
     EXPECT_EQ(terminal().BtnLog()->text(), "Stop &Log");
     EXPECT_EQ(window().statusPanelText(1), "Logging to " + QDir::toNativeSeparators(path));
-    EXPECT_TRUE(window().flags().Logging);
+    EXPECT_TRUE(files().isLogging());
 
     terminal().BtnLog()->click();
 
     EXPECT_EQ(dialogs().asked.size(), 1) << "stopping asks nothing";
     EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
     EXPECT_EQ(window().statusPanelText(1), "Log file closed.");
-    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(files().isLogging());
     EXPECT_FALSE(window().terminalLog().isOpen());
     EXPECT_EQ(fileBytes(path), header());
     EXPECT_TRUE(titledPrompts().isEmpty());
@@ -139,7 +139,7 @@ TEST_F(TerminalLoggingTest, CancellingTheSaveDialogChangesNothing)
     EXPECT_EQ(dialogs().asked.size(), 1);
     EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
     EXPECT_EQ(window().statusPanelText(1), "as before");
-    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(files().isLogging());
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(TerminalLoggingTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff)
     EXPECT_EQ(prompt.buttons, PromptService::Buttons::OkCancel);
     EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
     EXPECT_EQ(window().statusPanelText(1), "as before");
-    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(files().isLogging());
 }
 
 namespace {
@@ -211,7 +211,7 @@ TEST_F(TerminalLoggingTest, AFailedWriteStopsLoggingSaysWhyAndKeepsWhatWasWritte
                             "logged before is kept in the file."});
     EXPECT_EQ(terminal().BtnLog()->text(), "&Logging");
     EXPECT_EQ(window().statusPanelText(1), "Log file closed: No space left on device");
-    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(files().isLogging());
     EXPECT_FALSE(window().terminalLog().isOpen());
     EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
     // The terminal itself goes on: the command was sent and its reply shown.
@@ -223,7 +223,7 @@ TEST_F(TerminalLoggingTest, AFailedWriteStopsLoggingSaysWhyAndKeepsWhatWasWritte
     EXPECT_EQ(titledPrompts().size(), 1);
     EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
     terminal().BtnLog()->click();
-    EXPECT_TRUE(window().flags().Logging);
+    EXPECT_TRUE(files().isLogging());
     EXPECT_EQ(terminal().BtnLog()->text(), "Stop &Log");
     terminal().BtnLog()->click();
 }
@@ -268,9 +268,9 @@ TEST_F(TerminalLoggingTest, ClosingTheProgramClosesTheLogWithEverythingInIt)
     terminal().BtnLog()->click();
     type(QStringLiteral("V"));
 
-    window().close();
+    ASSERT_TRUE(closeWindow(int(TFrmMain::CloseGrace.count())));
 
     EXPECT_FALSE(window().terminalLog().isOpen());
-    EXPECT_FALSE(window().flags().Logging);
+    EXPECT_FALSE(files().isLogging());
     EXPECT_EQ(fileBytes(path), header() + "\r\nV\r\n2410,0204,02AAB,123456");
 }
