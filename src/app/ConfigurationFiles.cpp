@@ -11,6 +11,8 @@
 #include "LinkOwner.h"
 #include "MainMenu.h"
 #include "QtFileDialogs.h"
+#include "RecordFactory.h"
+#include "SessionModel.h"
 #include "TFrmMain.h"
 
 #include <QAction>
@@ -120,8 +122,22 @@ QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
     } catch (const ConfigFileError &e) {
         failure = e.message();
     }
+    SessionModel &model = m_window.model();
+    model.reportAction(RecordFactory::configurationSaved(
+        model.recordedSensor(), {QDir::toNativeSeparators(path), state.ConfigText},
+        failure ? ActionRecord::Outcome::Fail : ActionRecord::Outcome::Pass, failure.value_or(QString())));
     if (failure)
         co_await showError(QStringLiteral("The configuration was not saved: %1.").arg(*failure), stop);
+}
+
+void ConfigurationFiles::reportLoad(const QString &path, const QStringList &differences, const QStringList &commands,
+                                    std::optional<bool> matched, const QString &reason)
+{
+    SessionModel &model = m_window.model();
+    RecordFactory::LoadConfiguration values{QDir::toNativeSeparators(path), differences, commands, matched,
+                                            model.state().ConfigText};
+    const ActionRecord::Outcome outcome = reason.isEmpty() ? ActionRecord::Outcome::Pass : ActionRecord::Outcome::Fail;
+    model.reportAction(RecordFactory::loadConfiguration(model.recordedSensor(), values, outcome, reason));
 }
 
 QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
@@ -179,17 +195,27 @@ QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
     if (answer != PromptService::Answer::Ok)
         co_return;
 
+    QStringList commands;
     {
         BusyScope busy(m_window.session().busy);
-        co_await ConfigTransfer(m_window.session(), m_writer).writeDifferences(state.ConfigText, file.configText, stop);
+        commands = co_await ConfigTransfer(m_window.session(), m_writer)
+                       .writeDifferences(state.ConfigText, file.configText, stop);
     }
-    if (stop.cancelled())
+    if (stop.cancelled()) {
+        reportLoad(path, ConfigTransfer::lines(before), commands, std::nullopt,
+                   QStringLiteral("the window was closed during the load"));
         co_return;
+    }
     // Every page shows what the sensor reports now, as after any write.
-    if (!co_await readSensor(stop))
+    if (!co_await readSensor(stop)) {
+        reportLoad(path, ConfigTransfer::lines(before), commands, false,
+                   QStringLiteral("the sensor was not read back"));
         co_return;
+    }
     const QList<ConfigTransfer::Difference> after =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
+    reportLoad(path, ConfigTransfer::lines(before), commands, after.isEmpty(),
+               after.isEmpty() ? QString() : QStringLiteral("the sensor does not match the file after loading"));
     if (after.isEmpty()) {
         co_await prompts.message(QStringLiteral("The sensor now matches %1.").arg(name),
                                  QStringLiteral("Information"), PromptService::Buttons::Ok, stop);

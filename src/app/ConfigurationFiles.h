@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FileDialogs;
 
@@ -49,6 +50,9 @@ private:
     /// failed (detection has told the user).
     QCoro::Task<bool> readSensor(StopToken stop);
     QCoro::Task<> showError(QString text, StopToken stop);
+    /// The load's one record.
+    void reportLoad(const QString &path, const QStringList &differences, const QStringList &commands,
+                    std::optional<bool> matched, const QString &reason);
 
     TFrmMain &m_window;
     ConfigWriter m_writer;

@@ -19,6 +19,7 @@ MainMenu::MainMenu(QMenuBar &bar)
         addItem(file, QStringLiteral("&Save Configuration..."), QStringLiteral("SaveConfiguration1"));
     m_loadConfiguration1 =
         addItem(file, QStringLiteral("&Load Configuration..."), QStringLiteral("LoadConfiguration1"));
+    m_sensorHistory = addItem(file, QStringLiteral("Sensor &History..."), QStringLiteral("SensorHistory"));
     m_loadConfiguration1->setEnabled(false); // a write: write mode only
     file->addSeparator();
     m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));

@@ -20,6 +20,8 @@ public:
     // File
     QAction *SaveConfiguration1() const { return m_saveConfiguration1; }
     QAction *LoadConfiguration1() const { return m_loadConfiguration1; }
+    /// The connected sensor's records.
+    QAction *SensorHistory() const { return m_sensorHistory; }
     QAction *Exit1() const { return m_exit1; }
     // Sensor Options
     QAction *DetectSensor1() const { return m_detectSensor1; }
@@ -60,6 +62,7 @@ private:
     QMenuBar &m_bar;
     QAction *m_saveConfiguration1 = nullptr;
     QAction *m_loadConfiguration1 = nullptr;
+    QAction *m_sensorHistory = nullptr;
     QAction *m_exit1 = nullptr;
     QAction *m_detectSensor1 = nullptr;
     QAction *m_restoreSettings = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TFrmMain.h"
 
+#include "ActionRecorder.h"
 #include "AutoSetupHandlers.h"
 #include "AutoSetupPage.h"
 #include "CompactTabStyle.h"
@@ -27,7 +28,9 @@
 #include "ProductionPage.h"
 #include "SerialPort.h"
 #include "TFrmAbout.h"
+#include "RecordStore.h"
 #include "TFrmComms.h"
+#include "TFrmHistory.h"
 #include "TerminalHandlers.h"
 #include "TerminalPage.h"
 #include "Wakeup.h"
@@ -86,6 +89,7 @@ TFrmMain::TFrmMain(QWidget *parent)
                                                 m_configuration->writer(), this);
     m_configurationFiles = new ConfigurationFiles(*this);
     connectReconnection();
+    connectRecords();
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -99,8 +103,9 @@ TFrmMain::TFrmMain(QWidget *parent)
 TFrmMain::~TFrmMain()
 {
     // Every activity still running ends first, while everything it refers
-    // to is still there.
+    // to is still there; then the records on their way to the disk.
     m_owner.close();
+    delete m_recorder;
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
     delete m_configurationFiles;
@@ -175,6 +180,13 @@ void TFrmMain::buildStatusBar()
         layout->addWidget(panel, last ? 1 : 0);
         m_statusPanels[i] = panel;
     }
+    // Shown only while records wait for a line's server.
+    m_recordsWaiting = new QLabel(strip);
+    m_recordsWaiting->setObjectName(QStringLiteral("RecordsWaiting"));
+    m_recordsWaiting->setFrameShape(QFrame::Panel);
+    m_recordsWaiting->setFrameShadow(QFrame::Sunken);
+    m_recordsWaiting->hide();
+    layout->addWidget(m_recordsWaiting);
     bar->addWidget(strip, 1);
     setStatusBar(bar);
     m_statusPanels[2]->setText(m_model.writeMode() ? WriteText : ReadOnlyText);
@@ -194,6 +206,29 @@ void TFrmMain::connectMenu()
     connect(m_menu->About1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
     connect(m_menu->Contents1(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
+}
+
+void TFrmMain::connectRecords()
+{
+    m_recorder = new ActionRecorder(m_model, this);
+    connect(m_recorder, &ActionRecorder::pendingChanged, m_recordsWaiting, [label = m_recordsWaiting](int count) {
+        label->setText(count == 1 ? QStringLiteral("1 record waiting")
+                                  : QStringLiteral("%1 records waiting").arg(count));
+        label->setVisible(count > 0);
+    });
+    // A record that could not be kept is never dropped without a word.
+    connect(m_recorder, &ActionRecorder::failed, this, [this](const QString &message) { m_prompts.errorReport(message); });
+    connect(m_menu->SensorHistory(), &QAction::triggered, this,
+            [this] { runGuarded(m_prompts, [this] { SensorHistoryClick(); }); });
+}
+
+void TFrmMain::SensorHistoryClick()
+{
+    RecordStore &store = m_recorder->store();
+    auto *history = new TFrmHistory(store, state().Identity.SensorId, this);
+    history->setSourceDescription(store.description());
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->open();
 }
 
 void TFrmMain::connectReconnection()

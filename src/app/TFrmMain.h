@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class ActionRecorder;
 class AutoSetupHandlers;
 class AutoSetupPage;
 class ConfigurationControls;
@@ -115,6 +116,10 @@ public:
     TerminalHandlers &terminalHandlers() const { return *m_terminalHandlers; }
     /// The Production page's handlers.
     ProductionCalibration &productionHandlers() const { return *m_productionHandlers; }
+    /// Keeps the records of what was done to the sensor.
+    ActionRecorder &recorder() const { return *m_recorder; }
+    /// File, Sensor History: the connected sensor's records.
+    void SensorHistoryClick();
     /// The port setup dialog; built once a port is open, null before.
     TFrmComms *comms() const { return m_comms; }
 
@@ -148,6 +153,7 @@ private:
     void connectMenu();
     void connectModel();
     void connectReconnection();
+    void connectRecords();
     QCoro::Task<> tellAnotherSensor();
     void applyControlEffects(const ControlEffects &effects);
     void setSensorPagesEnabled(bool enabled);
@@ -172,6 +178,8 @@ private:
     ConfigurationControls *m_configuration = nullptr;
     PageSwitcher *m_pageSwitcher = nullptr;
     ProductionCalibration *m_productionHandlers = nullptr;
+    ActionRecorder *m_recorder = nullptr;
+    QLabel *m_recordsWaiting = nullptr;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;

@@ -5,7 +5,10 @@
 #include "ConfigContext.h"
 #include "ConfigWriter.h"
 #include "ConnectionCheck.h"
+#include "ConfigFields.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
+#include "SessionModel.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
@@ -26,9 +29,12 @@ QCoro::Task<> Reprogramming::RestoreSettingsClick()
     {
         BusyScope busy(m_context.session.busy);
         m_context.session.check.stop();
-        co_await m_context.writer.WriteConfigText(m_context.session.state.RestoreText, stop);
+        const QString restoreText = m_context.session.state.RestoreText;
+        m_context.writer.takeSent();
+        const bool sent = co_await m_context.writer.WriteConfigText(restoreText, stop);
         if (stop.cancelled())
             co_return;
+        reportRestore(restoreText, sent);
         if (!m_context.terminalActive() && !m_context.session.link.flags().CommsFailed)
             m_context.session.check.start();
     }
@@ -53,6 +59,31 @@ QCoro::Task<> Reprogramming::Program1Click()
     BusyScope busy(m_context.session.busy);
     // This frame's copy: the re-read inside the write replaces the stored text.
     const QString text = m_context.session.state.ConfigText;
-    if (co_await m_context.writer.WriteConfigText(text, stop) && !stop.cancelled())
-        co_await m_context.reread(false, stop);
+    const QString before = m_context.session.state.ConfigText;
+    m_context.writer.takeSent();
+    if (co_await m_context.writer.WriteConfigText(text, stop) && !stop.cancelled()) {
+        const bool read = co_await m_context.reread(false, stop);
+        if (!stop.cancelled())
+            m_context.reportWrite(QStringLiteral("Configuration (Program)"), before, text,
+                                  read && matches(text, m_context.session.state.ConfigText));
+    }
+}
+
+bool Reprogramming::matches(const QString &written, const QString &read)
+{
+    return ConfigFields::differing(read, written).isEmpty();
+}
+
+void Reprogramming::reportRestore(const QString &restoreText, bool sent) const
+{
+    SessionModel &model = m_context.session.model;
+    const QString now = model.state().ConfigText;
+    const bool matched = sent && !m_context.session.link.flags().CommsFailed && matches(restoreText, now);
+    RecordFactory::Restore values{restoreText, m_context.writer.takeSent(), sent ? std::optional(matched) : std::nullopt,
+                                  now};
+    const ActionRecord::Outcome outcome = !sent || !matched ? ActionRecord::Outcome::Fail : ActionRecord::Outcome::Pass;
+    const QString reason = !sent      ? ConfigWriter::unwritableTextMessage()
+                           : !matched ? QStringLiteral("the sensor reports another configuration afterwards")
+                                      : QString();
+    model.reportAction(RecordFactory::restore(model.recordedSensor(), values, outcome, reason));
 }

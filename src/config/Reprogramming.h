@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 struct ConfigContext;
 
@@ -17,5 +18,9 @@ public:
     QCoro::Task<> Program1Click();
 
 private:
+    /// Whether the sensor's configuration reply holds the written fields.
+    static bool matches(const QString &written, const QString &read);
+    void reportRestore(const QString &restoreText, bool sent) const;
+
     const ConfigContext &m_context;
 };

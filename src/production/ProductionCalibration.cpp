@@ -8,6 +8,7 @@
 #include "OffsetCalibration.h"
 #include "ProductionPage.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorPoll.h"
 #include "Session.h"
@@ -73,8 +74,10 @@ QCoro::Task<> ProductionCalibration::BtnCalOffsetClick()
         // An empty command asks the sensor for one sample.
         const ExchangeResult reply = co_await link.exchange(sample, stop);
         // The window is going: nothing more is sent, nothing shown.
-        if (reply.cancelled())
+        if (reply.cancelled()) {
+            reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
             co_return;
+        }
         if (reply.arrived()) {
             CalDataPktStringPacket(reply.text());
             run.addSample(state.CalText);
@@ -90,6 +93,7 @@ QCoro::Task<> ProductionCalibration::BtnCalOffsetClick()
     if (!command) {
         // The default factor programmed first stays in the sensor.
         showReport(report);
+        reportRun(run, ActionRecord::Outcome::Aborted, OffsetCalibration::verdictText(run.verdict()));
         co_await m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"),
                                            PromptService::Buttons::Ok, stop);
         co_return;
@@ -98,6 +102,21 @@ QCoro::Task<> ProductionCalibration::BtnCalOffsetClick()
     link.send(command->toLatin1());
     link.sendTerminator();
     showReport(report);
+    reportRun(run, ActionRecord::Outcome::Pass, {});
+}
+
+void ProductionCalibration::reportRun(const OffsetCalibration &run, ActionRecord::Outcome outcome,
+                                   const QString &reason) const
+{
+    SessionModel &model = m_session.model;
+    RecordFactory::ProductionCalibration values;
+    values.samples = run.sampleTexts();
+    if (run.isComplete())
+        values.averageError = int(run.average());
+    values.CalFac = model.state().CalFac;
+    values.factor = run.CalibrationFactor();
+    values.command = run.command().value_or(QString());
+    model.reportAction(RecordFactory::productionCalibration(model.recordedSensor(), values, outcome, reason));
 }
 
 void ProductionCalibration::showReport(const QStringList &report, qsizetype upTo)

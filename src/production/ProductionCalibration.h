@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActionRecord.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 
+class OffsetCalibration;
 class ProductionPage;
 struct Session;
 
@@ -34,6 +36,8 @@ public:
     QCoro::Task<> BtnTestCalClick();
 
 private:
+    /// The run's one record, for whoever keeps records.
+    void reportRun(const OffsetCalibration &run, ActionRecord::Outcome outcome, const QString &reason) const;
     /// Appends the report's lines that REcalData does not show yet, up to
     /// upTo lines in all (all of them for -1).
     void showReport(const QStringList &report, qsizetype upTo = -1);

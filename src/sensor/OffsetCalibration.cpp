@@ -119,3 +119,23 @@ QStringList OffsetCalibration::report() const
           << QStringLiteral("Calibration sequence successful");
     return lines;
 }
+
+QString OffsetCalibration::verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Collecting:
+    case Verdict::Accepted:
+        return {};
+    case Verdict::SampleFailed:
+        return QStringLiteral("a sample did not arrive or was not a number");
+    case Verdict::AverageOutOfRange:
+        return QStringLiteral("the average error lies outside 1 to 12");
+    case Verdict::MixedSigns:
+        return QStringLiteral("the samples were not all of one sign");
+    case Verdict::NegativeCorrection:
+        return QStringLiteral("the scaled error is below 0");
+    case Verdict::FactorOutOfRange:
+        return QStringLiteral("the factor does not fit 0 to 255");
+    }
+    return {};
+}

@@ -56,6 +56,11 @@ public:
     /// The first five characters of the last packet that arrived.
     QString CalText() const { return m_calText; }
     int sampleCount() const { return int(m_sampleTexts.size()); }
+    /// The samples counted so far, as listed in the report.
+    const QStringList &sampleTexts() const { return m_sampleTexts; }
+    /// Why a run is not accepted, in a few words; empty while collecting or
+    /// when accepted.
+    static QString verdictText(Verdict verdict);
     bool isComplete() const { return sampleCount() == SampleCount; }
     int plusCount() const { return m_plusCount; }
     int otherCount() const { return m_otherCount; }

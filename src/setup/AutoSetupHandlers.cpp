@@ -8,6 +8,7 @@
 #include "ConfigWriter.h"
 #include "HandlerGuard.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
@@ -171,9 +172,13 @@ QCoro::Task<> AutoSetupHandlers::BtnProgramClick()
     if (!co_await action.acquire())
         co_return;
     const StopToken stop = action.stop();
+    m_sent.clear();
+    m_writer.takeSent();
+    // The one record of this programming, however it ends.
+    QStringList warnings;
+    const auto recorded = qScopeGuard([this, &warnings, stop] { reportProgramming(warnings, stop.cancelled()); });
 
     // What could not be programmed, and why: told in one message at the end.
-    QStringList warnings;
     bool setPointsWritten = false;
     const bool setPointsShown = !m_page.MinSetPoint()->isHidden() || !m_page.MaxSetPoint()->isHidden();
     const SensorTypeFlags type = m_session.model.state().Type;
@@ -257,10 +262,32 @@ QCoro::Task<bool> AutoSetupHandlers::ProgramRotarySetPoints(StopToken stop)
     co_return true;
 }
 
+void AutoSetupHandlers::reportProgramming(const QStringList &warnings, bool cancelled)
+{
+    SessionModel &model = m_session.model;
+    RecordFactory::AutoSetupProgramming values;
+    if (!m_page.MinSetPoint()->isHidden())
+        values.CapturedMin = m_capturedMin;
+    if (!m_page.MaxSetPoint()->isHidden())
+        values.CapturedMax = m_capturedMax;
+    if (!m_page.SwitchClosed()->isHidden())
+        values.CapturedHighSwitch = m_capturedHighSwitch;
+    if (!m_page.SwitchOpen()->isHidden())
+        values.CapturedLowSwitch = m_capturedLowSwitch;
+    values.commands = m_sent + m_writer.takeSent();
+    values.configText = model.state().ConfigText;
+    const ActionRecord::Outcome outcome = cancelled         ? ActionRecord::Outcome::Aborted
+                                          : warnings.isEmpty() ? ActionRecord::Outcome::Pass
+                                                               : ActionRecord::Outcome::Fail;
+    const QString reason = cancelled ? QStringLiteral("the window was closed") : warnings.join(QLatin1Char('\n'));
+    model.reportAction(RecordFactory::autoSetupProgramming(model.recordedSensor(), values, outcome, reason));
+}
+
 QCoro::Task<> AutoSetupHandlers::sendDirect(QString command, StopToken stop)
 {
     SensorLink &link = m_session.link;
     link.send(command.toLatin1());
     link.sendTerminator();
+    m_sent << command;
     co_await paceFor(WriteDelay, stop);
 }

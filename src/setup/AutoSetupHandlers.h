@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
 
 #include <chrono>
 
@@ -55,6 +56,9 @@ private:
     QCoro::Task<QString> programLinearSetPoints(StopToken stop);
     /// A command sent straight on, then the sensor's 200 ms.
     QCoro::Task<> sendDirect(QString command, StopToken stop);
+    /// The programming's one record: the points captured, the commands sent
+    /// and what could not be programmed.
+    void reportProgramming(const QStringList &warnings, bool cancelled);
     /// Programming's buttons, panel and group, on or off together.
     void setProgrammingControlsEnabled(bool enabled);
 
@@ -66,4 +70,6 @@ private:
     qint32 m_capturedMax = 0;
     qint32 m_capturedHighSwitch = 0;
     qint32 m_capturedLowSwitch = 0;
+    /// What programming sent straight on, for its record.
+    QStringList m_sent;
 };

@@ -7,6 +7,7 @@
 #include "HealthPage.h"
 #include "HealthRules.h"
 #include "PromptService.h"
+#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
@@ -140,8 +141,10 @@ QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
     m_page.TestProgress()->setMaximum(SampleCount);
     m_page.TestProgress()->setValue(0);
     co_await m_session.prompts.message(TestWarning, QStringLiteral("Warning"), PromptService::Buttons::Ok, stop);
-    if (stop.cancelled())
+    if (stop.cancelled()) {
+        reportTest(ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed"));
         co_return;
+    }
 
     // Nothing else may reach the sensor between the test's polls.
     const QPointer<QWidget> window = m_page.window();
@@ -170,11 +173,37 @@ QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
         }
     }
     // Closing ends a test quietly: no result and no message.
-    if (stop.stopRequested())
+    if (stop.stopRequested()) {
+        reportTest(ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the test"));
         co_return;
-    if (lastArrived)
+    }
+    if (lastArrived) {
         m_page.ReEnviro()->appendPlainText(m_noise.resultLine());
-    else
+        reportTest(ActionRecord::Outcome::Pass, {});
+    } else {
+        reportTest(ActionRecord::Outcome::Fail, QStringLiteral("Comms error."));
         co_await m_session.prompts.message(QStringLiteral("Comms error."), QStringLiteral("Error"),
                                            PromptService::Buttons::Ok, stop);
+    }
+}
+
+void HealthPoller::reportTest(ActionRecord::Outcome outcome, const QString &reason)
+{
+    SessionModel &model = m_session.model;
+    const LiveReading &live = model.state().Live;
+    RecordFactory::EnvironmentalTest values;
+    if (outcome == ActionRecord::Outcome::Pass) {
+        values.noisePercent = m_noise.percentOfFullScale();
+        values.result = m_noise.resultLine();
+    }
+    const QString temperature = HealthRules::temperatureText(live.TemperatureCode);
+    if (!temperature.isEmpty())
+        values.temperatureC = temperature.section(QLatin1Char(' '), 0, 0).toInt();
+    if (HealthRules::sensorFault(live.CoilA, live.CoilB, live.Baseline))
+        values.faults << QStringLiteral("Sensor fault");
+    const Sensor &sensor = model.sensor();
+    if (!HealthRules::activatorInRange(live.Position, live.SignalSum, sensor.ActivatorRangeMin(),
+                                       sensor.ActivatorRangeMax()))
+        values.faults << QStringLiteral("Activator not in range");
+    model.reportAction(RecordFactory::environmentalTest(model.recordedSensor(), values, outcome, reason));
 }

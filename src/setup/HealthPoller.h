@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActionRecord.h"
 #include "NoiseFigure.h"
 #include "StopToken.h"
 
@@ -45,6 +46,8 @@ private:
     void showReading();
     /// The test, while the poll holds the link.
     QCoro::Task<> runEnvironmentalTest(StopToken stop);
+    /// The test's one record, with what the page shows of the sensor now.
+    void reportTest(ActionRecord::Outcome outcome, const QString &reason);
 
     Session &m_session;
     HealthPage &m_page;

@@ -97,6 +97,9 @@ protected:
     /// Start-up on another port backend (a real port on a pseudo-terminal).
     void createOn(std::unique_ptr<SerialPort> port) { ASSERT_TRUE(await(m_window->FormCreate(std::move(port)))); }
 
+    /// Takes the window away now, as the end of the test would.
+    void resetWindow() { m_window.reset(); }
+
     /// The splash window's last tick, carried to its end.
     void startUp() { await(m_window->finishStartup()); }
 

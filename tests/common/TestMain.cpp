@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every test program runs with a QApplication, offscreen unless a display is
@@ -8,6 +9,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The records of what the tests do to their sensors stay with the test
+    // program's run, never in the user's own records.
+    QTemporaryDir records;
+    if (qEnvironmentVariableIsEmpty("VERROLINK_RECORDS"))
+        qputenv("VERROLINK_RECORDS", "sqlite:" + records.filePath(QStringLiteral("records.sqlite")).toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
     QApplication::setApplicationName(QStringLiteral("VerroLink"));
