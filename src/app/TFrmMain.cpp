@@ -400,7 +400,10 @@ QCoro::Task<> TFrmMain::FormClose()
         }
     }
     m_closed = true;
-    close();
+    // From the event loop: when every activity ended at once, these steps
+    // ran inside the close event that started them, where another close()
+    // does nothing.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)

@@ -43,6 +43,19 @@ QStringList ConfigWriter::takeSent()
     return std::exchange(m_sent, {});
 }
 
+QCoro::Task<> ConfigWriter::requestConfiguration(StopToken stop)
+{
+    // The reply is not read, but the link is kept until it is in: a reply
+    // still on its way would be taken by the next exchange as its own (the
+    // Auto Setup poll's "D" as a live reading, a re-read's identity request
+    // as the identity).
+    ExchangeRequest request;
+    request.command = QByteArray(1, ConfigurationRequest);
+    request.receiver = Receiver::ConfigStringPkt;
+    m_sent << QString(QLatin1Char(ConfigurationRequest));
+    co_await m_session.link.exchange(request, stop);
+}
+
 QCoro::Task<> ConfigWriter::WriteParameter(qint32 value, StopToken stop)
 {
     SessionModel &model = m_session.model;
@@ -53,9 +66,7 @@ QCoro::Task<> ConfigWriter::WriteParameter(qint32 value, StopToken stop)
     sendLine(model.commandText());
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
-    m_session.link.sendChar(ConfigurationRequest);
-    m_session.link.sendTerminator();
-    m_sent << QString(QLatin1Char(ConfigurationRequest));
+    co_await requestConfiguration(stop);
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
     // The Auto Setup poll owns the link while its page is active.
@@ -96,9 +107,7 @@ QCoro::Task<> ConfigWriter::WriteModeByte(StopToken stop)
     sendLine(command);
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
-    m_session.link.sendChar(ConfigurationRequest);
-    m_session.link.sendTerminator();
-    m_sent << QString(QLatin1Char(ConfigurationRequest));
+    co_await requestConfiguration(stop);
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
     m_session.check.start();

@@ -17,9 +17,10 @@ struct Session;
 
 /// The configuration writes: the single-parameter and mode-byte primitives
 /// and the ten-command reprogramming from a stored configuration text.
-/// Writes are never acknowledged. The caller holds the link; a cancel ends
-/// a write at its next step, and nothing more goes out. Port failures raise
-/// LinkError to the handler's edge.
+/// Writes are never acknowledged; the reply to the configuration request
+/// after a write is awaited but not read. The caller holds the link; a
+/// cancel ends a write at its next step, and nothing more goes out. Port
+/// failures raise LinkError to the handler's edge.
 class ConfigWriter
 {
 public:
@@ -70,6 +71,9 @@ public:
 private:
     /// Sends text and the terminator.
     void sendLine(const QString &text);
+    /// The configuration request after a write, its reply let go unread;
+    /// the write goes on once the reply is in or its time-out has passed.
+    QCoro::Task<> requestConfiguration(StopToken stop);
 
     Session &m_session;
     SensorReader &m_reader;

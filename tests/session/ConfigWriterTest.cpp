@@ -110,6 +110,9 @@ public:
         port->setCheckTimer(&check.timer());
         m_port = port.get();
         link.setPort(std::move(port));
+        // The recording port never answers: the configuration request that
+        // follows every write waits out this instead of the sensor's time.
+        link.setReplyTimeout(std::chrono::milliseconds(30));
         prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
     }
 

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LivePageFixture.h"
 
+#include "AutoSetupBar.h"
 #include "ImageBox.h"
+#include "SensorIdentity.h"
 #include "SensorLink.h"
+#include "VoltsEntry.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -230,13 +235,17 @@ TEST_F(AutoSetupWindow, ProgramSensorWritesTheTravelAndTheSwitchingPoints)
     captureTravel(script);
     captureSwitchingPoints(script);
     waitForProgramming(script);
+    bool pollingAfter = false;
     script.then([&] {
         port().clearReceivedLines();
         button("BtnProgram")->click();
+        settle();
         first = commandsReceived();
         port().clearReceivedLines();
         button("BtnProgram")->click();
+        settle();
         second = commandsReceived();
+        pollingAfter = poller().isRunning();
     });
     runAutoSetup(script);
 
@@ -252,7 +261,7 @@ TEST_F(AutoSetupWindow, ProgramSensorWritesTheTravelAndTheSwitchingPoints)
     EXPECT_EQ(again.filter(QStringLiteral("CalL")), QStringList{"CalL8190"});
     EXPECT_TRUE(promptTexts().isEmpty());
     EXPECT_TRUE(window().isEnabled());
-    EXPECT_FALSE(window().flags().ProgrammingBusy);
+    EXPECT_TRUE(pollingAfter) << "the poll goes on after programming";
 }
 
 TEST_F(AutoSetupWindow, MissingSwitchingPointsAreAWarningAfterTheTravelIsWritten)
@@ -338,11 +347,15 @@ TEST_F(AutoSetupWindow, ClosingTheWindowEndsThePoll)
     script.waitUntil([this] { return sent().count(QStringLiteral("D")) >= 5; }, "five polls")
         .then([this] { window().close(); });
     runAutoSetup(script);
+    waitFor([this] { return !window().isVisible(); }, 2000);
+    const qsizetype sentAtClose = sent().size();
+    QTest::qWait(200);
 
     EXPECT_FALSE(poller().isRunning());
     EXPECT_FALSE(window().isVisible());
-    EXPECT_TRUE(window().flags().AutoSetupStop);
-    EXPECT_FALSE(window().link().checkTimer().isActive()) << "no watchdog check for a closed window";
+    EXPECT_TRUE(window().owner().isClosed());
+    EXPECT_EQ(sent().size(), sentAtClose) << "nothing more goes to the sensor";
+    EXPECT_FALSE(window().check().isActive()) << "no watchdog check for a closed window";
 }
 
 TEST_F(AutoSetupWindow, ARotarySensorShowsItsCaptionsAndNoCentre)
@@ -354,5 +367,201 @@ TEST_F(AutoSetupWindow, ARotarySensorShowsItsCaptionsAndNoCentre)
     EXPECT_EQ(button("BtnSetMax")->text(), QStringLiteral("Maximum Output Position"));
     EXPECT_TRUE(control<QLabel>("Label27")->isHidden());
 }
+
+QStringList identityOf(const SensorIdentity &id)
+{
+    return {id.Firmware, id.Version, id.Coils, id.TypeCode, id.SensorId, id.TypeName};
+}
+
+/// What the link delivered, with its time on the port's clock.
+struct Delivery {
+    Receiver receiver;
+    double atMs;
+};
+
+struct SlowRereadCase {
+    const char *label;
+    /// Detected instead of the four-coil sensor first; empty keeps it.
+    const char *typeCode;
+    /// The activator's places and the capture buttons clicked there.
+    QList<QPair<int, const char *>> captures;
+    /// The writes' commands, four characters each.
+    QStringList writes;
+    QStringList prompts;
+};
+
+std::ostream &operator<<(std::ostream &os, const SlowRereadCase &c)
+{
+    return os << c.label;
+}
+
+class AutoSetupSlowSensor : public AutoSetupWindow, public ::testing::WithParamInterface<SlowRereadCase> {};
+
+// A sensor that answers each line a quarter of a second later: programming
+// takes its writes and re-reads as they come, each with a time-out of its
+// own, and the poll goes on afterwards.
+TEST_P(AutoSetupSlowSensor, ProgramSensorsRereadsAreAnswered)
+{
+    const SlowRereadCase &c = GetParam();
+    if (*c.typeCode) {
+        sensor().setType(c.typeCode);
+        choose("DetectSensor1");
+        choose("AllowChanges");
+        ASSERT_TRUE(window().isWriteMode());
+    }
+    const std::type_info &model = typeid(window().state().sensor());
+    const QStringList identity = identityOf(window().state().Identity);
+    const QString caption = window().model().caption();
+    const int span = window().state().sensor().PositionSpan();
+    const bool rotary = window().state().Type.IsRotary;
+    answerAfter(250);
+
+    QList<Delivery> deliveries;
+    QObject watcher;
+    QObject::connect(&window().link(), &SensorLink::packetReceived, &watcher,
+                     [this, &deliveries](Receiver r) { deliveries.append({r, port().nowMs()}); });
+    QList<SimulatedPort::LineRecord> afterProgramming;
+    LoopScript script;
+    for (const auto &[position, name] : c.captures) {
+        moveTo(script, position, AutoSetupBar::lineX(position, span, rotary, 440));
+        click(script, name);
+    }
+    waitForProgramming(script);
+    script
+        .then([this] {
+            port().clearReceivedLines();
+            window().prompts().clearHistory();
+            button("BtnProgram")->click();
+        })
+        .waitUntil(
+            [&] {
+                afterProgramming = port().receivedLines();
+                qsizetype rereadAt = -1;
+                for (qsizetype i = 0; i < afterProgramming.size(); ++i) {
+                    if (afterProgramming[i].line == "C")
+                        rereadAt = i;
+                }
+                return rereadAt >= 0
+                    && std::count_if(afterProgramming.begin() + rereadAt, afterProgramming.end(),
+                                     [](const auto &r) { return r.line == "D"; })
+                    >= 2;
+            },
+            "polls after the closing re-read", 15000);
+    runAutoSetup(script);
+
+    QStringList written;
+    for (const QString &w : writes())
+        written << w.left(4);
+    EXPECT_EQ(written, c.writes);
+    EXPECT_EQ(titledPrompts(), c.prompts);
+    // The closing re-read's "C" was answered, by the configuration reply.
+    double lastRequestMs = -1;
+    for (const SimulatedPort::LineRecord &r : afterProgramming) {
+        if (r.line == "C")
+            lastRequestMs = r.atMs;
+    }
+    const bool answered = std::any_of(deliveries.begin(), deliveries.end(), [lastRequestMs](const Delivery &d) {
+        return d.receiver == Receiver::ConfigStringPkt && d.atMs > lastRequestMs;
+    });
+    EXPECT_TRUE(answered) << "the closing re-read's request went unanswered";
+    EXPECT_FALSE(window().link().flags().CommsFailed);
+    EXPECT_TRUE(window().model().sensorPagesEnabled());
+    EXPECT_EQ(typeid(window().state().sensor()), model) << "no fallback model";
+    EXPECT_EQ(identityOf(window().state().Identity), identity) << "a reply taken for another";
+    EXPECT_EQ(window().model().caption(), caption);
+    EXPECT_TRUE(window().isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Latency, AutoSetupSlowSensor,
+    ::testing::Values(
+        SlowRereadCase{"LinearTravelAndSwitchingPoints",
+                       "",
+                       {{-3000, "BtnSetMin"},
+                        {3000, "BtnSetMax"},
+                        {400, "BtnOpenSwitchPoint"},
+                        {1000, "BtnClosedSwitchPoint"}},
+                       {"CalR", "CalS", "CalH", "CalL"},
+                       {}},
+        // The rotary travel is written with the configuration requests
+        // after each value, and read back with the identity first.
+        SlowRereadCase{"RotaryTravel",
+                       "AAD",
+                       {{4096, "BtnSetMin"}},
+                       {"CalR", "CalS", "CalT", "CalB", "CalO"},
+                       {"Warning: Both switching points must be defined if they need to be programmed.  Min and "
+                        "max set points programmed."}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+struct LimitSetCase {
+    const char *label;
+    VoltsEntry *(AutoSetupPage::*entry)() const;
+    QPushButton *(AutoSetupPage::*button)() const;
+    const char *volts;
+    const char *command;
+};
+
+std::ostream &operator<<(std::ostream &os, const LimitSetCase &c)
+{
+    return os << c.label;
+}
+
+class AutoSetupLimitWrite : public AutoSetupWindow, public ::testing::WithParamInterface<LimitSetCase> {};
+
+// A Set button of the output-limit group writes between two passes of the
+// poll: the poll pauses while the write has the link and goes on after it,
+// and every reading it shows is the sensor's reply to its own "D".
+TEST_P(AutoSetupLimitWrite, ThePollPausesWhileTheWriteHasTheLink)
+{
+    const LimitSetCase &c = GetParam();
+    answerAfter(250);
+    QList<qint32> positions;
+    QList<SimulatedPort::LineRecord> lines;
+    QObject watcher;
+    LoopScript script;
+    moveTo(script, 1000, 281);
+    script
+        .then([&] {
+            QObject::connect(&window().model(), &SessionModel::liveReadingChanged, &watcher,
+                             [&positions](const LiveReading &reading) { positions << reading.Position; });
+            port().clearReceivedLines();
+            (autoPage().*c.entry)()->setText(QString::fromLatin1(c.volts));
+            (autoPage().*c.button)()->click();
+        })
+        .waitUntil(
+            [&] {
+                lines = port().receivedLines();
+                const auto request = std::find_if(lines.begin(), lines.end(),
+                                                  [](const auto &r) { return r.line == "C"; });
+                return request != lines.end()
+                    && std::count_if(request, lines.end(), [](const auto &r) { return r.line == "D"; }) >= 3;
+            },
+            "three polls after the write", 10000);
+    runAutoSetup(script);
+
+    QStringList received;
+    for (const SimulatedPort::LineRecord &r : lines)
+        received << QString::fromLatin1(r.line);
+    const qsizetype write = received.indexOf(QRegularExpression(QStringLiteral("Cal.*")));
+    ASSERT_GE(write, 0) << received.join(QLatin1Char(' ')).toStdString() << " | "
+                        << titledPrompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(received[write].startsWith(QLatin1String(c.command))) << received[write].toStdString();
+    const qsizetype request = received.indexOf(QStringLiteral("C"), write);
+    ASSERT_GT(request, write);
+    EXPECT_EQ(request, write + 1) << "nothing between the write and its configuration request: "
+                                  << received.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(received.mid(request).count(QStringLiteral("D")), 3) << "the poll goes on";
+    EXPECT_LE(received.mid(0, write).count(QStringLiteral("D")), 1)
+        << "the write waits for no more than the pass on the wire";
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_EQ(positions, QList<qint32>(positions.size(), 1000)) << "a reply read as another's";
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AutoSetupLimitWrite,
+    ::testing::Values(LimitSetCase{"Top", &AutoSetupPage::EdAnTop2, &AutoSetupPage::BtnSetTop, "3.00", "CalT"},
+                      LimitSetCase{"Bottom", &AutoSetupPage::EdAnBot2, &AutoSetupPage::BtnSetBot, "1.00", "CalB"}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,28 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusyIndicator.h"
 #include "CommandReplies.h"
+#include "ConnectionCheck.h"
+#include "LinkOwner.h"
 #include "ProductionPage.h"
 #include "PromptService.h"
 #include "SensorLink.h"
 #include "SensorState.h"
 #include "Session.h"
-#include "SessionFlags.h"
-#include "TerminalLog.h"
+#include "SessionModel.h"
 #include "TerminalPage.h"
 #include "Verro4Coil.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-/// The reply handler on its own pages and shared state, fed replies directly.
+/// The reply reading on a model with the terminal and production pages
+/// watching it, fed replies directly as the exchange that asked hands them
+/// over.
 class CommandRepliesTest : public ::testing::Test
 {
 protected:
+    CommandRepliesTest()
+    {
+        QObject::connect(&model, &SessionModel::lineLogged, &model, [this](const QString &line) { logged << line; });
+    }
+
     QStringList history() const
     {
         const QString text = terminal.MMresponse()->toPlainText();
@@ -35,15 +41,18 @@ protected:
     }
 
     SensorLink link;
-    SensorState state;
-    SessionFlags flags;
+    SessionModel model;
+    SensorState &state = model.state();
     SilentPrompts prompts;
     NoBusyIndicator busy;
-    Session session{link, state, flags, prompts, busy};
+    LinkOwner owner;
+    ConnectionCheck check;
+    Session session{link, state, prompts, busy, owner, model, check};
     TerminalPage terminal{session};
     ProductionPage production{session};
-    TerminalLog log;
-    CommandReplies replies{session, terminal, production, log};
+    CommandReplies replies{model};
+    /// What was offered to the terminal's log.
+    QStringList logged;
 };
 
 struct EchoCase {
@@ -56,9 +65,9 @@ class CommandRepliesEcho : public CommandRepliesTest, public ::testing::WithPara
 
 TEST_P(CommandRepliesEcho, EchoesTheCommandBeforeTheReply)
 {
-    flags.ActivePage = Page::Terminal;
-    flags.CommandText = QString::fromLatin1(GetParam().commandText);
-    replies.CmdResponsePktStringPacket(QStringLiteral("\n04D2,0000\r"));
+    model.setActivePage(Page::Terminal);
+    model.setCommandText(QString::fromLatin1(GetParam().commandText));
+    replies.terminalReply(QStringLiteral("\n04D2,0000\r"));
     EXPECT_EQ(history(), GetParam().history);
     EXPECT_EQ(report(), QStringList{"04D2,0000"});
 }
@@ -74,29 +83,73 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandRepliesTest, ADebugPollCollectsRepliesWhateverThePage)
 {
-    flags.ActivePage = Page::AutoSetup;
-    flags.CommandText = QStringLiteral("0");
-    terminal.BtnPollDebug()->setEnabled(false);
-    replies.CmdResponsePktStringPacket(QStringLiteral("1234,0000,0000,0000,0000\r"));
-    replies.CmdResponsePktStringPacket(QStringLiteral("FFFE\r"));
-    EXPECT_EQ(flags.DebugText, QStringLiteral("1234,0000,0000,0000,0000,FFFE,"));
+    model.setActivePage(Page::AutoSetup);
+    model.setCommandText(QStringLiteral("0"));
+    state.CurrentSensor = std::make_unique<Verro4Coil>();
+    QString collected;
+    for (const char *reply : {"1234,0000,0000,0000,0000\r", "FFFE\r"})
+        collected += replies.debugReply(QString::fromLatin1(reply)) + QLatin1Char(',');
+    EXPECT_EQ(collected, QStringLiteral("1234,0000,0000,0000,0000,FFFE,"));
     EXPECT_EQ(state.Live.Position, 0) << "collected, not parsed";
     EXPECT_TRUE(history().isEmpty());
 }
 
-TEST_F(CommandRepliesTest, ADisabledWindowIsNoDebugPoll)
+/// How the exchange that asked reads a reply.
+enum class Reading { Live, Debug, Terminal, Switch };
+
+struct ChosenCase {
+    const char *label;
+    Reading reading;
+    /// The page active when the reply comes, and the window's state: neither
+    /// chooses the reading any more.
+    Page page;
+    bool windowEnabled;
+    qint32 position;
+    QStringList history;
+};
+
+class CommandRepliesChosen : public CommandRepliesTest, public ::testing::WithParamInterface<ChosenCase> {};
+
+TEST_P(CommandRepliesChosen, TheExchangeThatAskedChoosesTheReading)
 {
+    const ChosenCase &c = GetParam();
     // Programming and the environmental test disable the whole window.
     QWidget window;
     terminal.setParent(&window);
-    window.setEnabled(false);
-    flags.ActivePage = Page::AutoSetup;
+    window.setEnabled(c.windowEnabled);
+    model.setActivePage(c.page);
+    model.setCommandText(QStringLiteral("0"));
     state.CurrentSensor = std::make_unique<Verro4Coil>();
-    replies.CmdResponsePktStringPacket(QStringLiteral("1234,0000,0000,0000,0000\r"));
-    EXPECT_EQ(state.Live.Position, 0x1234);
-    EXPECT_TRUE(flags.DebugText.isEmpty());
+    const QString reply = QStringLiteral("1234,0000,0000,0000,0000\r");
+    switch (c.reading) {
+    case Reading::Live:
+        replies.liveReading(reply);
+        break;
+    case Reading::Debug:
+        replies.debugReply(reply);
+        break;
+    case Reading::Terminal:
+        replies.terminalReply(reply);
+        break;
+    case Reading::Switch:
+        replies.switchReading(reply);
+        break;
+    }
+    EXPECT_EQ(state.Live.Position, c.position);
+    EXPECT_EQ(history(), c.history);
     terminal.setParent(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Askers, CommandRepliesChosen,
+    ::testing::Values(
+        ChosenCase{"LiveReadingWithTheWindowDisabled", Reading::Live, Page::AutoSetup, false, 0x1234, {}},
+        ChosenCase{"LiveReadingOnTheTerminalPage", Reading::Live, Page::Terminal, true, 0x1234, {}},
+        ChosenCase{"DebugPollOnAutoSetup", Reading::Debug, Page::AutoSetup, true, 0, {}},
+        ChosenCase{"TerminalCommandOnHealthCheck", Reading::Terminal, Page::HealthCheck, true, 0,
+                   {"1234,0000,0000,0000,0000"}},
+        ChosenCase{"SwitchPollOnAutoSetupTakesNoText", Reading::Switch, Page::AutoSetup, true, 0, {}}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 struct LiveCase {
     const char *label;
@@ -109,19 +162,17 @@ struct LiveCase {
 
 class CommandRepliesLive : public CommandRepliesTest, public ::testing::WithParamInterface<LiveCase> {};
 
-TEST_P(CommandRepliesLive, ReadsLiveReadingsOnTheLivePages)
+TEST_P(CommandRepliesLive, ReadsLiveReadings)
 {
     const LiveCase &c = GetParam();
-    flags.ActivePage = c.page;
+    model.setActivePage(c.page);
     if (c.fourCoil)
         state.CurrentSensor = std::make_unique<Verro4Coil>();
     // The factor as programmed at the factory: no correction of the position.
     state.Config.SystemOffset = state.Type.NominalSystemOffset;
     state.Live.Position = 77;
-    const quint64 before = replies.positionReadings();
-    replies.CmdResponsePktStringPacket(QString::fromLatin1(c.reply));
+    EXPECT_EQ(replies.liveReading(QString::fromLatin1(c.reply)), c.newPosition);
     EXPECT_EQ(state.Live.Position, c.position);
-    EXPECT_EQ(replies.positionReadings() != before, c.newPosition);
     EXPECT_TRUE(history().isEmpty());
 }
 
@@ -146,16 +197,16 @@ struct SwitchReplyCase {
 
 class CommandRepliesSwitch : public CommandRepliesTest, public ::testing::WithParamInterface<SwitchReplyCase> {};
 
-TEST_P(CommandRepliesSwitch, ReadsTheSwitchUnderSwitchPollMode)
+TEST_P(CommandRepliesSwitch, ReadsTheSwitch)
 {
     const SwitchReplyCase &c = GetParam();
-    flags.ActivePage = Page::GraphDisplay;
-    flags.SwitchPollMode = true;
-    flags.CommandText = QStringLiteral("0");
+    model.setActivePage(Page::GraphDisplay);
+    model.setCommandText(QStringLiteral("0"));
     state.Type.IsRotary = c.rotaryReversed;
     state.Type.RotaryReversed = c.rotaryReversed;
     state.SwitchReading = state.OrientedSwitchReading = 5;
-    replies.CmdResponsePktStringPacket(QString::fromLatin1(c.reply));
+    const bool read = replies.switchReading(QString::fromLatin1(c.reply)).has_value();
+    EXPECT_EQ(read, !c.history.isEmpty());
     EXPECT_EQ(history(), c.history);
     EXPECT_EQ(state.SwitchReading, c.reading);
     EXPECT_EQ(state.OrientedSwitchReading, c.oriented);
@@ -169,22 +220,14 @@ INSTANTIATE_TEST_SUITE_P(Replies, CommandRepliesSwitch,
                                            SwitchReplyCase{"NotANumberChangesNothing", false, "What?\r", {}, 5, 5}),
                          [](const auto &info) { return std::string(info.param.label); });
 
-TEST_F(CommandRepliesTest, TerminalRepliesAreLoggedWhileLogging)
+TEST_F(CommandRepliesTest, TerminalRepliesGoToTheLogAndSwitchReadingsDoNot)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("log.txt"));
-    ASSERT_TRUE(log.open(path, QStringLiteral("15/12/2026")));
-    flags.Logging = true;
-    flags.ActivePage = Page::Terminal;
-    flags.CommandText = QStringLiteral("0");
-    replies.CmdResponsePktStringPacket(QStringLiteral("0120,+0512\r"));
-    flags.SwitchPollMode = true;
-    replies.CmdResponsePktStringPacket(QStringLiteral("0010\r"));
-    log.close();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Date: 15/12/2026\r\nVerroLink Terminal Data\r\n0120,+0512"))
-        << "switch readings are not logged";
+    model.setActivePage(Page::Terminal);
+    model.setCommandText(QStringLiteral("0"));
+    replies.terminalReply(QStringLiteral("0120,+0512\r"));
+    replies.switchReading(QStringLiteral("0010\r"));
+    EXPECT_EQ(logged, QStringList{"0120,+0512"}) << "switch readings are not logged";
+    EXPECT_EQ(history(), QStringList({"0120,+0512", "16"}));
 }
 
 } // namespace

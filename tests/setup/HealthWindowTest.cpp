@@ -7,6 +7,7 @@
 #include "Tpgraph.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 /// A 25 mm sensor, the kind whose Health Check page is shown.
 class HealthWindow : public LivePageFixture
@@ -103,7 +106,7 @@ TEST_F(HealthWindow, APassWithoutAReplyTicksSensorFaultAndClearsTheTemperature)
         .then([&] {
             answered = {fault()->isChecked(), temperature()};
             // A time-out in a tenth of a second instead of two.
-            window().link().timeoutTimer().setInterval(100);
+            window().link().setReplyTimeout(100ms);
             sensor().faults().silent = true;
         })
         .waitUntil([this] { return fault()->isChecked(); }, "a pass without a reply")
@@ -215,6 +218,7 @@ TEST_F(HealthWindow, ClosingDuringTheLoopEndsItQuietly)
     waitForReadings(script);
     script.then([this] { window().close(); });
     runHealth(script);
+    waitFor([this] { return !window().isVisible(); }, 2000);
     EXPECT_FALSE(healthPoller().isRunning());
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(promptTexts().isEmpty());
@@ -228,10 +232,48 @@ TEST_F(HealthWindow, ClosingDuringTheTestEndsItWithoutAResultOrAMessage)
         .waitUntil([this] { return control<QProgressBar>("TestProgress")->value() >= 5; }, "a few readings")
         .then([this] { window().close(); });
     runHealth(script);
+    waitFor([this] { return !window().isVisible(); }, 2000);
     EXPECT_FALSE(healthPoller().isRunning());
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(noiseResult().isEmpty());
     EXPECT_EQ(promptTexts(), QStringList{HealthPoller::TestWarning});
+}
+
+// A sensor that answers a quarter of a second later: the window closed
+// while the test waits for a reading goes at once, and the test ends
+// without a word and without another poll.
+TEST_F(HealthWindow, ClosingDuringTheTestOnASlowSensorEndsItAtOnce)
+{
+    answerAfter(250);
+    QElapsedTimer closing;
+    qsizetype sentAtClose = 0;
+    LoopScript script;
+    waitForReadings(script, 1);
+    script.then([this] { control<QPushButton>("BtnEnviro")->click(); })
+        .waitUntil(
+            [this] {
+                // Closed while a poll waits for its reply, its "D" received.
+                return control<QProgressBar>("TestProgress")->value() >= 3
+                    && port().outBuffFree() == SerialPort::BufferSize;
+            },
+            "a few readings", 10000)
+        .then([&] {
+            sentAtClose = sent().size();
+            closing.start();
+            window().close();
+        });
+    runHealth(script);
+    waitFor([this] { return !window().isVisible(); }, 3000);
+    const qint64 closedAfterMs = closing.elapsed();
+    // Longer than a pass of the test: a poll that went on would be seen.
+    QTest::qWait(600);
+
+    EXPECT_LT(closedAfterMs, 2000);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(sent().mid(sentAtClose), QStringList()) << "nothing goes to the sensor after closing";
+    EXPECT_TRUE(noiseResult().isEmpty());
+    EXPECT_EQ(promptTexts(), QStringList{HealthPoller::TestWarning}) << "no \"Comms error.\"";
+    EXPECT_FALSE(healthPoller().isRunning());
 }
 
 } // namespace

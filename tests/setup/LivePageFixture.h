@@ -8,14 +8,11 @@
 #include "PageSwitcher.h"
 
 #include <QTest>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <functional>
 
-/// What a test does while a page's loop runs: steps run one after another
-/// from a timer inside the loop's waits, each when its condition holds. A
-/// step must not wait itself, since the loop stands still until it returns.
+/// What a test does while a page's loop runs: steps run one after another,
+/// each when its condition holds, while the loop polls on beside them.
 class LoopScript
 {
 public:
@@ -43,53 +40,38 @@ private:
     QList<Step> m_steps;
 };
 
-/// The started window on the simulated sensor, with a page's live loop run
-/// as the user starts it: a click on the page's tab. The loop runs inside
-/// that click; script runs inside the loop's waits and ends by leaving the
-/// page or closing the window, so the click returns.
+/// The started window on the simulated sensor, with a page's live loop
+/// started as the user starts it: a click on the page's tab. The loop is an
+/// activity of its own; the script's steps run from the event loop while it
+/// polls, and the script ends by leaving the page or closing the window.
 class LivePageFixture : public MainWindowFixture
 {
 protected:
-    /// Clicks the tab of page, which runs its loop, and runs script inside
-    /// it once running says the loop runs (the page change may read the
-    /// sensor first). Afterwards Graph Display is made active, as the user
-    /// would, unless the script left the page itself or closed the window.
+    /// Clicks the tab of page, which starts its loop once the page change
+    /// is done, and runs script beside it while running says the loop runs.
+    /// A user action a step starts (a click on a Set button, Program
+    /// Sensor) runs to its end before the next step, as the user would wait
+    /// for it. Afterwards Graph Display is made active, as the user would,
+    /// unless the script left the page itself or closed the window; either
+    /// way the loop has ended when this returns.
     void runLoop(const char *page, const std::function<bool()> &running, const LoopScript &script)
     {
-        qsizetype next = 0;
-        bool inStep = false;
-        bool failed = false;
-        QElapsedTimer stepClock;
-        QTimer ticker;
-        ticker.setInterval(2);
-        const auto finish = [&] {
-            ticker.stop();
-            if (window().isVisible() && window().activePage() == this->page(page))
-                clickTab("TabSheet6");
-        };
-        QObject::connect(&ticker, &QTimer::timeout, &window(), [&] {
-            // A step's own waits let the timer fire again; steps never overlap.
-            if (inStep || !running())
-                return;
-            inStep = true;
-            while (next < script.m_steps.size() && script.m_steps[next].ready()) {
-                script.m_steps[next].act();
-                ++next;
-                stepClock.start();
-            }
-            if (next < script.m_steps.size() && stepClock.elapsed() > script.m_steps[next].timeoutMs) {
-                ADD_FAILURE() << "timed out waiting for " << script.m_steps[next].what.toStdString();
-                failed = true;
-                next = script.m_steps.size();
-            }
-            inStep = false;
-            if (next == script.m_steps.size())
-                finish();
-        });
-        stepClock.start();
-        ticker.start();
         clickTab(page);
-        EXPECT_TRUE(failed || next == script.m_steps.size()) << "the loop ended before its script";
+        for (const LoopScript::Step &step : script.m_steps) {
+            if (!QTest::qWaitFor(step.ready, step.timeoutMs)) {
+                ADD_FAILURE() << "timed out waiting for " << step.what.toStdString();
+                break;
+            }
+            if (!running()) {
+                ADD_FAILURE() << "the loop ended before its script";
+                break;
+            }
+            step.act();
+            settle();
+        }
+        if (window().isVisible() && !window().owner().isClosed() && window().activePage() == this->page(page))
+            clickTab("TabSheet6");
+        EXPECT_TRUE(QTest::qWaitFor([&running] { return !running(); }, 5000)) << "the loop goes on";
     }
 
     void runAutoSetup(const LoopScript &script)
@@ -120,6 +102,14 @@ protected:
     {
         script.then([this, position] { sensor().activator().setPosition(position); })
             .waitUntil([this, x] { return poller().LastBarX() == x; }, "the line to move");
+    }
+
+    /// The simulated sensor answers each line after latencyMs, its replies
+    /// paced by the line rate, as a real one does.
+    void answerAfter(int latencyMs)
+    {
+        port().setTiming(SimulatedPort::Timing::Paced);
+        port().setReplyLatencyMs(latencyMs);
     }
 
     /// The received lines that are not polls ("D") or the watchdog's bare

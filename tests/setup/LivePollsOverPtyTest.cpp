@@ -6,6 +6,7 @@
 
 #include "HealthPoller.h"
 #include "QtSerialPortBackend.h"
+#include "SensorIdentity.h"
 #include "SensorLink.h"
 #include "SimProcess.h"
 
@@ -39,6 +40,63 @@ protected:
         m_sim.reset();
     }
 
+    /// What the sensor received after Program Sensor: the writes' commands,
+    /// the last write and the last configuration request in ms on the
+    /// simulator's clock, how many configuration requests it received and
+    /// how many configuration replies the link delivered.
+    struct Programmed {
+        QStringList writes;
+        double lastWriteMs = 0;
+        double lastReadMs = 0;
+        int configRequests = 0;
+        int configReplies = 0;
+        bool buttonGivenBack = false;
+    };
+
+    /// With write mode on, captures the minimum of a rotary travel at the
+    /// activator, clicks Program Sensor and waits until two polls follow.
+    Programmed programRotaryTravel()
+    {
+        choose("AllowChanges");
+        QList<SimProcess::Logged> afterClick;
+        Programmed programmed;
+        // Goes before programmed does, and its connection with it.
+        QObject watcher;
+        QObject::connect(&window().link(), &SensorLink::packetReceived, &watcher, [&programmed](Receiver r) {
+            programmed.configReplies += r == Receiver::ConfigStringPkt;
+        });
+        LoopScript script;
+        script.waitUntil([this] { return poller().LastPosition() != 0; }, "a reading")
+            .then([this] { control<QPushButton>("BtnSetMin")->click(); })
+            .waitUntil([this] { return control<QPushButton>("BtnProgram")->isEnabled(); }, "Program Sensor enabled")
+            .then([&] {
+                m_sim->takeLogged();
+                programmed.configReplies = 0;
+                control<QPushButton>("BtnProgram")->click();
+                settle();
+                programmed.buttonGivenBack = control<QPushButton>("BtnProgram")->isEnabled();
+            })
+            .waitUntil(
+                [&] {
+                    afterClick += m_sim->takeLogged();
+                    return afterClick.size() > 1 && afterClick.constLast().line == QLatin1String("D")
+                        && afterClick.at(afterClick.size() - 2).line == QLatin1String("D");
+                },
+                "polls after the programming", 15000);
+        runAutoSetup(script);
+
+        for (const SimProcess::Logged &logged : afterClick) {
+            if (logged.line.startsWith(QLatin1String("Cal"))) {
+                programmed.writes << logged.line.left(4);
+                programmed.lastWriteMs = logged.atMs;
+            } else if (logged.line == QLatin1String("C")) {
+                programmed.lastReadMs = logged.atMs;
+                ++programmed.configRequests;
+            }
+        }
+        return programmed;
+    }
+
     std::unique_ptr<SimProcess> m_sim;
 };
 
@@ -49,11 +107,12 @@ TEST_F(LivePollsOverPty, AutoSetupDrawsTheActivatorAndCapturesASwitchingPoint)
                 QStringLiteral("1000")});
     choose("AllowChanges");
     int polls = 0;
+    QObject watcher;
     LoopScript script;
     script.waitUntil([this] { return poller().LastBarX() == 281; }, "the line at 1000")
         .then([&] {
             polls = 0;
-            QObject::connect(&window().link(), &SensorLink::packetReceived, &window(), [&polls](Receiver r) {
+            QObject::connect(&window().link(), &SensorLink::packetReceived, &watcher, [&polls](Receiver r) {
                 polls += r == Receiver::CmdResponsePkt;
             });
         })
@@ -81,46 +140,41 @@ TEST_F(LivePollsOverPty, HealthCheckShowsTheSensorsState)
 
 TEST_F(LivePollsOverPty, ProgramSensorWritesARotaryTravelBetweenPollsAndPollingGoesOn)
 {
-    // The programming waits (the poll in flight, the writes' spacing, the
-    // re-reads) run inside the poll loop, on the port's own notifications.
+    // The programming's waits (the poll in flight, the writes' spacing, the
+    // re-reads) on the port's own notifications, while the poll waits.
     startOnPty({QStringLiteral("--log"), QStringLiteral("--type"), QStringLiteral("AAD"), QStringLiteral("--position"),
                 QStringLiteral("1000")});
-    choose("AllowChanges");
-    QList<SimProcess::Logged> afterClick;
-    bool busyAfter = true;
-    LoopScript script;
-    script.waitUntil([this] { return poller().LastPosition() != 0; }, "a reading")
-        .then([this] { control<QPushButton>("BtnSetMin")->click(); })
-        .waitUntil([this] { return control<QPushButton>("BtnProgram")->isEnabled(); }, "Program Sensor enabled")
-        .then([&] {
-            m_sim->takeLogged();
-            control<QPushButton>("BtnProgram")->click();
-            busyAfter = window().flags().ProgrammingBusy;
-        })
-        .waitUntil(
-            [&] {
-                afterClick += m_sim->takeLogged();
-                return afterClick.size() > 1 && afterClick.constLast().line == QLatin1String("D")
-                    && afterClick.at(afterClick.size() - 2).line == QLatin1String("D");
-            },
-            "polls after the programming", 15000);
-    runAutoSetup(script);
+    const Programmed programmed = programRotaryTravel();
 
-    QStringList writes;
-    double lastWriteMs = 0;
-    double lastReadMs = 0;
-    for (const SimProcess::Logged &logged : afterClick) {
-        if (logged.line.startsWith(QLatin1String("Cal"))) {
-            writes << logged.line.left(4);
-            lastWriteMs = logged.atMs;
-        } else if (logged.line == QLatin1String("C")) {
-            lastReadMs = logged.atMs;
-        }
-    }
-    EXPECT_EQ(writes, QStringList({"CalR", "CalS", "CalT", "CalB", "CalO"}));
-    EXPECT_GE(lastReadMs - lastWriteMs, 1000.0) << "the closing re-read waits a second";
-    EXPECT_FALSE(busyAfter);
+    EXPECT_EQ(programmed.writes, QStringList({"CalR", "CalS", "CalT", "CalB", "CalO"}));
+    EXPECT_GE(programmed.lastReadMs - programmed.lastWriteMs, 1000.0) << "the closing re-read waits a second";
+    EXPECT_TRUE(programmed.buttonGivenBack) << "programming is over";
     EXPECT_TRUE(window().isEnabled());
+    const QStringList prompts = titledPrompts();
+    ASSERT_EQ(prompts.size(), 1) << prompts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Warning: Both switching points must be defined")));
+}
+
+TEST_F(LivePollsOverPty, ProgramSensorOnASlowSensorHasItsRereadsAnswered)
+{
+    // A sensor that answers each line a quarter of a second later: every
+    // re-read of the programming gets its reply within its own time-out.
+    startOnPty({QStringLiteral("--log"), QStringLiteral("--latency"), QStringLiteral("250"), QStringLiteral("--type"),
+                QStringLiteral("AAD"), QStringLiteral("--position"), QStringLiteral("1000")});
+    const std::type_info &model = typeid(window().state().sensor());
+    const SensorIdentity identity = window().state().Identity;
+    const QString caption = window().model().caption();
+    const Programmed programmed = programRotaryTravel();
+
+    EXPECT_EQ(programmed.writes, QStringList({"CalR", "CalS", "CalT", "CalB", "CalO"}));
+    EXPECT_EQ(programmed.configReplies, programmed.configRequests) << "a configuration request went unanswered";
+    EXPECT_GE(programmed.configRequests, 2) << "the closing re-read";
+    EXPECT_FALSE(window().link().flags().CommsFailed);
+    EXPECT_TRUE(window().model().sensorPagesEnabled());
+    EXPECT_EQ(typeid(window().state().sensor()), model) << "no fallback model";
+    EXPECT_TRUE(window().state().Identity == identity) << "a reply taken for another: "
+                                                      << window().state().Identity.TypeCode.toStdString();
+    EXPECT_EQ(window().model().caption(), caption);
     const QStringList prompts = titledPrompts();
     ASSERT_EQ(prompts.size(), 1) << prompts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Warning: Both switching points must be defined")));

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LivePageFixture.h"
 
+#include "GraphDisplay.h"
+#include "GraphLoop.h"
+#include "GraphPage.h"
+#include "RadioGroup.h"
 #include "SensorLink.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -55,7 +60,7 @@ TEST_P(PageSwitchingReread, ReadsTheConfigurationASecondAfterEnteringThePage)
     } else {
         EXPECT_TRUE(sent().isEmpty());
     }
-    EXPECT_EQ(window().link().checkTimer().isActive(), c.checkTimerAfter);
+    EXPECT_EQ(window().check().isActive(), c.checkTimerAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,29 +85,41 @@ TEST_F(PageSwitching, ProductionShowsItsNoticeEachTimeEvenWithoutASensor)
 
     EXPECT_EQ(titledPrompts().filter(QStringLiteral("Info: ")),
               QStringList(2, QStringLiteral("Info: ") + PageSwitcher::ProductionNotice));
-    EXPECT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_FALSE(window().check().isActive());
 }
 
 TEST_F(PageSwitching, GraphDisplayClearsTheSwitchStateAndRestartsTheWatchdog)
 {
     startOnGraph();
+    GraphLoop &run = window().graphDisplay().loop();
+    window().graphPage().BtnStartGraph()->click();
+    ASSERT_TRUE(waitFor([&run] { return run.isRunning(); }));
     clickTab("TabSheet5");
-    window().flags().GraphRunning = true;
-    ASSERT_FALSE(window().link().checkTimer().isActive());
+    EXPECT_FALSE(run.isRunning()) << "leaving the page ends the run";
+    ASSERT_FALSE(window().check().isActive());
+    window().graphPage().RgSwitchStatus()->setItemIndex(0);
+
     clickTab("TabSheet6");
-    EXPECT_TRUE(window().link().checkTimer().isActive());
-    EXPECT_FALSE(window().flags().GraphRunning);
+    EXPECT_TRUE(window().check().isActive());
+    EXPECT_EQ(window().graphPage().RgSwitchStatus()->itemIndex(), -1);
+    EXPECT_FALSE(run.isRunning());
 }
 
-TEST_F(PageSwitching, APageChangeNestedInTheRereadMovesTheRemainingStepsOn)
+TEST_F(PageSwitching, ANewerPageChangeSupersedesTheRereadOfAnOlderOne)
 {
     // The user leaves Manual Setup for Graph Display during the second the
-    // re-read waits: the outer change's remaining steps see Graph Display.
+    // re-read waits: the older change ends there, reading nothing, and the
+    // newer one's steps are those of Graph Display.
     startOnGraph();
-    QTimer::singleShot(300, &window(), [this] { clickTab("TabSheet6"); });
+    PageControl &pages = window().pageControl();
+    const QPoint graphTab = pages.tabBar()->tabRect(pages.indexOf(page("TabSheet6"))).center();
+    QTimer::singleShot(300, &window(), [&pages, graphTab] {
+        QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, graphTab);
+    });
     clickTab("TabSheet4");
     EXPECT_EQ(window().activePage(), page("TabSheet6"));
-    EXPECT_TRUE(window().link().checkTimer().isActive());
+    EXPECT_TRUE(window().check().isActive());
+    EXPECT_TRUE(sent().isEmpty()) << "the superseded re-read sends nothing";
 }
 
 } // namespace

@@ -34,7 +34,8 @@ TEST_F(TerminalHistoryBound, HealthPollsAfterAWriteOnAutoSetupKeepOnlyTheNewestL
     write.waitUntil([this] { return sent().count(QStringLiteral("D")) >= 3; }, "three polls").then([&] {
         autoPage().EdAnBot2()->setText(QStringLiteral("1.00"));
         autoPage().BtnSetBot()->click();
-        written = window().flags().CommandText;
+        settle();
+        written = window().model().commandText();
     });
     runAutoSetup(write);
     ASSERT_TRUE(written.startsWith(QStringLiteral("CalB"))) << written.toStdString();
