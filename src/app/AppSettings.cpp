@@ -76,18 +76,44 @@ void AppSettings::writePort(int n)
     m_settings->sync();
 }
 
+bool AppSettings::readSwitch(const QString &key, bool fallback) const
+{
+    const QVariant value = m_settings->value(key);
+    if (!value.isValid())
+        return fallback;
+    return value.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && value.toString() != u"0";
+}
+
+void AppSettings::writeSwitch(const QString &key, bool on)
+{
+    m_settings->setValue(key, on);
+    m_settings->sync();
+}
+
 bool AppSettings::reconnectAutomatically() const
 {
-    const QVariant value = m_settings->value(QStringLiteral("Reconnect"));
-    if (!value.isValid())
-        return true;
-    return value.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && value.toString() != u"0";
+    return readSwitch(QStringLiteral("Reconnect"), true);
 }
 
 void AppSettings::setReconnectAutomatically(bool on)
 {
-    m_settings->setValue(QStringLiteral("Reconnect"), on);
-    m_settings->sync();
+    writeSwitch(QStringLiteral("Reconnect"), on);
+}
+
+bool AppSettings::terminalTimestamps() const
+{
+    return readSwitch(QStringLiteral("Terminal/Timestamps"), false);
+}
+
+bool AppSettings::terminalHexadecimal() const
+{
+    return readSwitch(QStringLiteral("Terminal/Hexadecimal"), false);
+}
+
+void AppSettings::setTerminalView(bool timestamps, bool hexadecimal)
+{
+    m_settings->setValue(QStringLiteral("Terminal/Timestamps"), timestamps);
+    writeSwitch(QStringLiteral("Terminal/Hexadecimal"), hexadecimal);
 }
 
 void AppSettings::readStartupValues(StartupValues &values) const

@@ -48,6 +48,12 @@ public:
     bool reconnectAutomatically() const;
     void setReconnectAutomatically(bool on);
 
+    /// "Terminal/Timestamps" and "Terminal/Hexadecimal": how the terminal's
+    /// history is shown. Off unless set to true.
+    bool terminalTimestamps() const;
+    bool terminalHexadecimal() const;
+    void setTerminalView(bool timestamps, bool hexadecimal);
+
     /// Reads "PrivPword", "CsvCount", "ConfigOffset", "ConfigLen" and "CalFac"
     /// in that order into values. Throws SettingsError at the first value that
     /// is absent or of the wrong kind; the values before it stay filled in.
@@ -69,6 +75,9 @@ public:
 
 private:
     qint32 readInteger(const QString &key) const;
+    /// A switch: "false" or "0" is off, any other value on, fallback when absent.
+    bool readSwitch(const QString &key, bool fallback) const;
+    void writeSwitch(const QString &key, bool on);
 
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<QSettings> m_installation;

@@ -20,6 +20,8 @@ MainMenu::MainMenu(QMenuBar &bar)
     m_loadConfiguration1 =
         addItem(file, QStringLiteral("&Load Configuration..."), QStringLiteral("LoadConfiguration1"));
     m_sensorHistory = addItem(file, QStringLiteral("Sensor &History..."), QStringLiteral("SensorHistory"));
+    m_recordReadings =
+        addItem(file, QStringLiteral("&Record Readings..."), QStringLiteral("RecordReadings"), true);
     m_loadConfiguration1->setEnabled(false); // a write: write mode only
     file->addSeparator();
     m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));

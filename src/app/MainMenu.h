@@ -22,6 +22,8 @@ public:
     QAction *LoadConfiguration1() const { return m_loadConfiguration1; }
     /// The connected sensor's records.
     QAction *SensorHistory() const { return m_sensorHistory; }
+    /// "&Record Readings...", ticked while a recording runs.
+    QAction *RecordReadings() const { return m_recordReadings; }
     QAction *Exit1() const { return m_exit1; }
     // Sensor Options
     QAction *DetectSensor1() const { return m_detectSensor1; }
@@ -63,6 +65,7 @@ private:
     QAction *m_saveConfiguration1 = nullptr;
     QAction *m_loadConfiguration1 = nullptr;
     QAction *m_sensorHistory = nullptr;
+    QAction *m_recordReadings = nullptr;
     QAction *m_exit1 = nullptr;
     QAction *m_detectSensor1 = nullptr;
     QAction *m_restoreSettings = nullptr;

@@ -22,6 +22,9 @@
 #include "PageControl.h"
 #include "PageSwitcher.h"
 #include "PasswordHash.h"
+#include "PictureFiles.h"
+#include "QtFileDialogs.h"
+#include "ReadingRecording.h"
 #include "Reconnector.h"
 #include "PortOpener.h"
 #include "ProductionCalibration.h"
@@ -90,6 +93,11 @@ TFrmMain::TFrmMain(QWidget *parent)
     m_configurationFiles = new ConfigurationFiles(*this);
     connectReconnection();
     connectRecords();
+    connectRecordings();
+    connect(m_terminalPage, &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
+        if (m_settings)
+            m_settings->setTerminalView(view.timestamps, view.hexadecimal);
+    });
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -105,6 +113,7 @@ TFrmMain::~TFrmMain()
     // Every activity still running ends first, while everything it refers
     // to is still there; then the records on their way to the disk.
     m_owner.close();
+    delete m_readingRecording;
     delete m_recorder;
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
@@ -222,6 +231,28 @@ void TFrmMain::connectRecords()
             [this] { runGuarded(m_prompts, [this] { SensorHistoryClick(); }); });
 }
 
+void TFrmMain::connectRecordings()
+{
+    const auto dialogs = [this]() -> FileDialogs & { return fileDialogs(); };
+    m_readingRecording = new ReadingRecording(m_session, *m_menu->RecordReadings(), dialogs, this);
+    m_pictureFiles = std::make_unique<PictureFiles>(m_prompts, dialogs);
+    m_graphPage->setPictureSaver([this](const QImage &picture, const QString &name) {
+        runGuarded(m_prompts, m_pictureFiles->savePicture(picture, name));
+    });
+}
+
+FileDialogs &TFrmMain::fileDialogs()
+{
+    if (!m_fileDialogs)
+        m_fileDialogs = std::make_unique<QtFileDialogs>(this);
+    return *m_fileDialogs;
+}
+
+void TFrmMain::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    m_fileDialogs = std::move(dialogs);
+}
+
 void TFrmMain::SensorHistoryClick()
 {
     RecordStore &store = m_recorder->store();
@@ -333,6 +364,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     m_keptPort = *opened;
     ShowPortSettings();
     m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
+    m_terminalPage->setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
     // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(*this);
     emit portOpened();
@@ -389,8 +421,10 @@ QCoro::Task<> TFrmMain::FormClose()
         co_await idle;
         disconnect(ended);
     }
-    // The log is complete on the disk already; closing it is tidiness.
+    // The log is complete on the disk already; closing it is tidiness. A
+    // recording has its last rows still to write.
     m_terminalLog.close();
+    m_readingRecording->recorder().stop();
     // A port change whose detection failed is not kept.
     if (!(m_comms && m_comms->isPortChanging()) && m_link.hasPort()) {
         try {

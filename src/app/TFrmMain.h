@@ -21,6 +21,9 @@
 #include <memory>
 
 class ActionRecorder;
+class FileDialogs;
+class PictureFiles;
+class ReadingRecording;
 class AutoSetupHandlers;
 class AutoSetupPage;
 class ConfigurationControls;
@@ -120,6 +123,12 @@ public:
     ActionRecorder &recorder() const { return *m_recorder; }
     /// File, Sensor History: the connected sensor's records.
     void SensorHistoryClick();
+    /// File, Record Readings: the running page's readings into a CSV file.
+    ReadingRecording &readingRecording() const { return *m_readingRecording; }
+    /// The file dialogs the window's menus and pictures ask.
+    FileDialogs &fileDialogs();
+    /// Replaces the platform's file dialogs (tests).
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
     /// The port setup dialog; built once a port is open, null before.
     TFrmComms *comms() const { return m_comms; }
 
@@ -154,6 +163,8 @@ private:
     void connectModel();
     void connectReconnection();
     void connectRecords();
+    /// Record Readings and the painted controls' pictures.
+    void connectRecordings();
     QCoro::Task<> tellAnotherSensor();
     void applyControlEffects(const ControlEffects &effects);
     void setSensorPagesEnabled(bool enabled);
@@ -179,6 +190,9 @@ private:
     PageSwitcher *m_pageSwitcher = nullptr;
     ProductionCalibration *m_productionHandlers = nullptr;
     ActionRecorder *m_recorder = nullptr;
+    ReadingRecording *m_readingRecording = nullptr;
+    std::unique_ptr<FileDialogs> m_fileDialogs;
+    std::unique_ptr<PictureFiles> m_pictureFiles;
     QLabel *m_recordsWaiting = nullptr;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;

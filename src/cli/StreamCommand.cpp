@@ -11,18 +11,9 @@
 #include "Waits.h"
 #include "DataLine.h"
 #include "LiveReadingReply.h"
-#include "NumberFormat.h"
+#include "ReadingCsv.h"
 
 #include <QTextStream>
-
-namespace {
-
-QString timestamp(const QDateTime &at)
-{
-    return at.toUTC().toString(Qt::ISODateWithMs);
-}
-
-} // namespace
 
 StreamCommand::StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out,
                              QTextStream &err)
@@ -32,39 +23,6 @@ StreamCommand::StreamCommand(CliSession &session, bool live, std::optional<int> 
     , m_out(out)
     , m_err(err)
 {
-}
-
-QString StreamCommand::dataHeader()
-{
-    return QStringLiteral("timestamp,DataValue,SecondValue");
-}
-
-QString StreamCommand::liveHeader()
-{
-    return QStringLiteral("timestamp,Position,CoilA,CoilB,Baseline,Strength,TemperatureCode,Temperature");
-}
-
-QString StreamCommand::dataRow(const QDateTime &at, const DataLine &line)
-{
-    return QStringLiteral("%1,%2,%3").arg(timestamp(at)).arg(line.DataValue).arg(line.secondValue);
-}
-
-double StreamCommand::temperatureDegrees(qint32 temperatureCode)
-{
-    return (534 - double(temperatureCode)) * 0.5 * 0.71;
-}
-
-QString StreamCommand::liveRow(const QDateTime &at, const LiveReading &r)
-{
-    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8")
-        .arg(timestamp(at))
-        .arg(r.Position)
-        .arg(r.CoilA)
-        .arg(r.CoilB)
-        .arg(r.Baseline)
-        .arg(r.Strength)
-        .arg(r.TemperatureCode)
-        .arg(NumberFormat::formatFixed(temperatureDegrees(r.TemperatureCode), 1));
 }
 
 QCoro::Task<std::optional<QString>> StreamCommand::request(StopToken stop)
@@ -129,7 +87,7 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
     const SensorState &state = m_session.state();
     const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
                                               state.Config.SystemOffset, state.Type.NominalSystemOffset};
-    m_out << (m_live ? liveHeader() : dataHeader()) << '\n';
+    m_out << (m_live ? ReadingCsv::liveHeader() : ReadingCsv::dataHeader()) << '\n';
     m_out.flush();
     int rows = 0;
     while (!m_count || rows < *m_count) {
@@ -158,7 +116,7 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
         const QDateTime at = QDateTime::currentDateTimeUtc();
         if (m_live) {
             m_reading = LiveReadingReply::parse(*reply, m_reading, facts);
-            m_out << liveRow(at, m_reading) << '\n';
+            m_out << ReadingCsv::liveRow(at, m_reading) << '\n';
         } else {
             const DataLine line = parseDataLine(*reply);
             if (!line.isValid()) {
@@ -166,7 +124,7 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
                 m_err.flush();
                 continue;
             }
-            m_out << dataRow(at, line) << '\n';
+            m_out << ReadingCsv::dataRow(at, line) << '\n';
         }
         m_out.flush();
         ++rows;

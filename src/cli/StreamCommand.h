@@ -15,8 +15,8 @@ class CliSession;
 class QTextStream;
 struct DataLine;
 
-/// "stream": the sensor's readings as CSV rows, each requested when the
-/// previous one has arrived, so the sensor sets the pace.
+/// "stream": the sensor's readings as CSV rows (ReadingCsv), each requested
+/// when the previous one has arrived, so the sensor sets the pace.
 class StreamCommand
 {
 public:
@@ -33,16 +33,6 @@ public:
     /// does not convert is reported on standard error and not counted.
     /// A stop (Ctrl+C) ends the stream after the rows already printed.
     QCoro::Task<int> run(StopToken stop);
-
-    static QString dataHeader();
-    static QString liveHeader();
-    /// "2025-03-04T10:15:30.123Z,123,456".
-    static QString dataRow(const QDateTime &at, const DataLine &line);
-    /// The timestamp, Position, CoilA, CoilB, Baseline, Strength,
-    /// TemperatureCode and the temperature in degrees C (one decimal).
-    static QString liveRow(const QDateTime &at, const LiveReading &reading);
-    /// Degrees C of a temperature code, 0.355 degrees a step below 534.
-    static double temperatureDegrees(qint32 temperatureCode);
 
 private:
     /// One request; the reply as delivered, or nothing when stopped.

@@ -21,11 +21,12 @@ bool DataStream::accepts(const QString &text)
     return true;
 }
 
-void DataStream::DataPktStringPacket(const QString &text)
+DataLine DataStream::DataPktStringPacket(const QString &text)
 {
     const DataLine line = parseDataLine(text);
     if (line.isValid())
         m_session.model.setDataValue(line.DataValue);
+    return line;
 }
 
 void DataStream::beginRun()

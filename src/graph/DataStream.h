@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DataLine.h"
+
 #include <QString>
 
 struct Session;
@@ -20,8 +22,9 @@ public:
     /// Whether the line as delivered counts; the first line of a run that
     /// does not is reported.
     bool accepts(const QString &text);
-    /// A line that counts: its value becomes the model's DataValue.
-    void DataPktStringPacket(const QString &text);
+    /// A line that counts: its value becomes the model's DataValue. The
+    /// line read.
+    DataLine DataPktStringPacket(const QString &text);
 
     /// A run begins: its first conversion error will be reported.
     void beginRun();

@@ -50,6 +50,7 @@ QCoro::Task<> GraphLoop::BtnStartGraphClick()
     m_session.check.stop();
     m_stream.beginRun();
     m_views.prepareRun();
+    m_switchShown = GraphReading::Switch::Unknown;
 
     const StopToken stop = run.stop();
     bool cancelled = false;
@@ -88,22 +89,46 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     // it is taken, not shown.
     if (line.cancelled() || stop.stopRequested())
         co_return false;
+    std::optional<GraphReading> taken;
     if (line.arrived()) {
-        m_stream.DataPktStringPacket(line.text());
+        const DataLine shown = m_stream.DataPktStringPacket(line.text());
+        taken = GraphReading{QDateTime::currentDateTimeUtc(), shown.DataValue, shown.secondValue, m_switchShown};
         m_views.plot();
         co_await delayFor(SwitchDelay, stop);
     }
-    if (stop.stopRequested())
+    // A line shown is a reading taken, with the switch as the pass left it.
+    const auto keep = [this, &taken] {
+        if (!taken)
+            return;
+        taken->SwitchShown = m_switchShown;
+        m_session.model.takeGraphReading(*taken);
+    };
+    if (stop.stopRequested()) {
+        keep();
         co_return false;
+    }
 
     ExchangeRequest switchPoll;
     switchPoll.command = "P";
     switchPoll.receiver = Receiver::CmdResponsePkt;
     const ExchangeResult reading = co_await link.exchange(switchPoll, stop);
-    if (reading.cancelled() || stop.stopRequested())
+    if (reading.cancelled() || stop.stopRequested()) {
+        keep();
         co_return false;
-    if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text()))
-        m_views.showSwitchState();
+    }
+    if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text())) {
+        switch (m_views.showSwitchState()) {
+        case SwitchState::Shown::Open:
+            m_switchShown = GraphReading::Switch::Open;
+            break;
+        case SwitchState::Shown::Closed:
+            m_switchShown = GraphReading::Switch::Closed;
+            break;
+        case SwitchState::Shown::Unchanged:
+            break;
+        }
+    }
+    keep();
     co_return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LinkOwner.h"
+#include "ReadingCsv.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -50,4 +51,6 @@ private:
     DataStream &m_stream;
     ActivityPtr m_run;
     bool m_pageHidden = false;
+    /// The switch output the run has shown so far.
+    GraphReading::Switch m_switchShown = GraphReading::Switch::Unknown;
 };

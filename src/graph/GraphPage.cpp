@@ -2,6 +2,7 @@
 #include "GraphPage.h"
 
 #include "ColorValue.h"
+#include "PictureMenu.h"
 #include "RadioGroup.h"
 #include "Session.h"
 #include "TEightCoilDisplay.h"
@@ -84,6 +85,7 @@ GraphPage::GraphPage(Session &session, QWidget *parent)
 
     m_linearDisplay1 = new TLinearDisplay(this);
     m_linearDisplay1->setObjectName(QStringLiteral("LinearDisplay1"));
+    addPictureMenu(*m_linearDisplay1, QStringLiteral("bar.png"));
     m_linearDisplay1->setGeometry(0, 232, 490, 73);
     m_linearDisplay1->SetLeftLabel(QStringLiteral("Left"));
     m_linearDisplay1->SetMiddleLabel(QStringLiteral("Middle"));
@@ -133,6 +135,7 @@ void GraphPage::createLinearControls()
     graph->SetAxisColor(ColorValue::Black);
     graph->SetForeColor(ColorValue::Silver);
     graph->show();
+    addPictureMenu(*graph, QStringLiteral("chart.png"));
     m_positionGraph = graph;
 
     m_topScaleLabel = scaleLabel(this, QStringLiteral("TopScaleLabel"), -1);
@@ -157,8 +160,17 @@ TEightCoilDisplay &GraphPage::createRotaryDial()
     // Squares itself now, so the setters that follow draw at the real size.
     dial->Resize();
     dial->show();
+    addPictureMenu(*dial, QStringLiteral("dial.png"));
     m_rotaryDial = dial;
     return *dial;
+}
+
+void GraphPage::addPictureMenu(QWidget &control, const QString &name)
+{
+    new PictureMenu(control, [this, name](const QImage &picture) {
+        if (m_pictureSaver)
+            m_pictureSaver(picture, name);
+    });
 }
 
 void GraphPage::freeRunControls()

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -49,6 +52,12 @@ public:
     void freeRunControls();
     bool hasRunControls() const;
 
+    /// Saves a picture of the chart, the dial or the bar display; name is
+    /// the file name to suggest.
+    using PictureSaver = std::function<void(const QImage &picture, const QString &name)>;
+    /// The painted controls' "Save Picture..." asks here.
+    void setPictureSaver(PictureSaver saver) { m_pictureSaver = std::move(saver); }
+
 signals:
     /// The page became the shown page (not the window coming back from
     /// being minimised).
@@ -62,7 +71,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    /// The context menu with "Copy Picture" and "Save Picture..." on a
+    /// painted control.
+    void addPictureMenu(QWidget &control, const QString &name);
+
     Session &m_session;
+    PictureSaver m_pictureSaver;
 
     QPushButton *m_btnStartGraph = nullptr;
     QPushButton *m_btnStopGraph = nullptr;

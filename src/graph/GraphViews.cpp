@@ -126,7 +126,7 @@ void GraphViews::plot()
     }
 }
 
-void GraphViews::showSwitchState()
+SwitchState::Shown GraphViews::showSwitchState()
 {
     const SensorState &state = m_session.state;
     SwitchPoll poll;
@@ -137,7 +137,8 @@ void GraphViews::showSwitchState()
     poll.isRotary = state.Type.IsRotary;
     poll.rotaryReversed = state.Type.RotaryReversed;
     poll.reverseSwitch = state.Config.Mode.isSet(ModeFlags::ReverseSwitch);
-    switch (SwitchState::decide(poll)) {
+    const SwitchState::Shown shown = SwitchState::decide(poll);
+    switch (shown) {
     case SwitchState::Shown::Open:
         m_page.RgSwitchStatus()->setItemIndex(0);
         break;
@@ -147,6 +148,7 @@ void GraphViews::showSwitchState()
     case SwitchState::Shown::Unchanged:
         break;
     }
+    return shown;
 }
 
 void GraphViews::clearShown()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SwitchState.h"
+
 #include <QtGlobal>
 
 class GraphPage;
@@ -30,7 +32,8 @@ public:
     void plot();
     /// The switch state after a switch reading; left alone when the
     /// reading lies between the points.
-    void showSwitchState();
+    /// The switch state the last switch reading selects; what it showed.
+    SwitchState::Shown showSwitchState();
 
     /// Stop: the dial back to 0, or the chart emptied (shown at the next repaint).
     void clearShown();

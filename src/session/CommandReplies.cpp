@@ -36,7 +36,7 @@ std::optional<SwitchReadingReply::Reading> CommandReplies::switchReading(const Q
     const auto reading = SwitchReadingReply::parse(reply, type.IsRotary, type.RotaryReversed);
     if (!reading)
         return std::nullopt;
-    m_model.appendHistory(reading->historyLine);
+    m_model.appendHistory(reading->historyLine, packet.toLatin1());
     m_model.setSwitchReading(reading->SwitchReading, reading->OrientedSwitchReading);
     return reading;
 }
@@ -49,6 +49,6 @@ QString CommandReplies::debugReply(const QString &packet)
 void CommandReplies::terminalReply(const QString &packet)
 {
     const QString reply = echo(packet);
-    m_model.appendTerminalReply(reply);
+    m_model.appendTerminalReply(reply, packet.toLatin1());
     m_model.logLine(reply);
 }

@@ -77,9 +77,14 @@ void SessionModel::setSwitchReading(qint32 reading, qint32 oriented)
     emit switchReadingChanged(reading, oriented);
 }
 
-void SessionModel::appendHistory(const QString &line)
+void SessionModel::takeGraphReading(const GraphReading &reading)
 {
-    emit historyAppended(line);
+    emit graphReadingTaken(reading);
+}
+
+void SessionModel::appendHistory(const QString &line, const QByteArray &reply)
+{
+    emit historyAppended(line, reply);
 }
 
 void SessionModel::clearHistory()
@@ -87,9 +92,9 @@ void SessionModel::clearHistory()
     emit historyCleared();
 }
 
-void SessionModel::appendTerminalReply(const QString &reply)
+void SessionModel::appendTerminalReply(const QString &reply, const QByteArray &received)
 {
-    emit terminalReplyAppended(reply);
+    emit terminalReplyAppended(reply, received);
 }
 
 void SessionModel::clearProductionReport()

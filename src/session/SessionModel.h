@@ -6,6 +6,7 @@
 #include "ControlEffects.h"
 #include "LiveReading.h"
 #include "Page.h"
+#include "ReadingCsv.h"
 #include "SensorState.h"
 
 #include <QObject>
@@ -82,6 +83,8 @@ public:
     void setLiveReading(const LiveReading &reading);
     void setDataValue(qint32 value);
     void setSwitchReading(qint32 reading, qint32 oriented);
+    /// A graph run's pass took a reading.
+    void takeGraphReading(const GraphReading &reading);
 
     // --- The terminal's history -------------------------------------------------
 
@@ -89,11 +92,13 @@ public:
     /// echo it into the history when it compares greater than "0".
     const QString &commandText() const { return m_commandText; }
     void setCommandText(const QString &text) { m_commandText = text; }
-    void appendHistory(const QString &line);
+    /// A line for the history; reply holds the bytes it came as when it
+    /// shows a sensor's reply.
+    void appendHistory(const QString &line, const QByteArray &reply = {});
     void clearHistory();
     /// A reply shown in the terminal's history also goes to the production
     /// report box.
-    void appendTerminalReply(const QString &reply);
+    void appendTerminalReply(const QString &reply, const QByteArray &received);
     void clearProductionReport();
     /// A text for the terminal's log: whoever keeps the log writes it while
     /// logging is on.
@@ -118,9 +123,10 @@ signals:
     void liveReadingChanged(const LiveReading &reading);
     void dataValueChanged(qint32 value);
     void switchReadingChanged(qint32 reading, qint32 oriented);
-    void historyAppended(const QString &line);
+    void graphReadingTaken(const GraphReading &reading);
+    void historyAppended(const QString &line, const QByteArray &reply);
     void historyCleared();
-    void terminalReplyAppended(const QString &reply);
+    void terminalReplyAppended(const QString &reply, const QByteArray &received);
     void productionReportCleared();
     void lineLogged(const QString &text);
     void actionReported(const ActionRecord &record);

@@ -5,16 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-class QTextDocument;
-
 /// The spreadsheet export of the command response history: its lines in
 /// order, each ended by carriage return and line feed, nothing else.
 namespace HistoryExport {
 
 inline const QString FileName = QStringLiteral("verrolink.csv");
-
-/// The history's lines; none for an empty history.
-QStringList lines(const QTextDocument &history);
 
 /// The file's bytes: 8-bit text, characters outside Latin-1 as "?".
 QByteArray fileBytes(const QStringList &lines);

@@ -31,6 +31,11 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isRecallKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape;
+}
+
 } // namespace
 
 TerminalCommands::TerminalCommands(Session &session, Detection &detection, TerminalPage &terminal, QObject *parent)
@@ -59,21 +64,42 @@ bool TerminalCommands::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
     runGuarded(m_session.prompts, [this, key] { EDCentryKeyDown(key); });
-    // Enter has been dealt with; every other key edits the entry as usual.
-    return isEnter(key);
+    // Enter and the recall keys have been dealt with; every other key edits
+    // the entry as usual.
+    return isEnter(key) || isRecallKey(key);
 }
 
 void TerminalCommands::EDCentryKeyDown(int key)
 {
     m_session.owner.requestStop({ActivityKind::GraphRun});
-    if (isEnter(key))
+    QLineEdit *entry = m_terminal.EDCentry();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         runGuarded(m_session.prompts, sendEntry());
+        break;
+    case Qt::Key_Up:
+        if (const std::optional<QString> older = m_recall.up(entry->text()))
+            entry->setText(*older);
+        break;
+    case Qt::Key_Down:
+        if (const std::optional<QString> newer = m_recall.down())
+            entry->setText(*newer);
+        break;
+    case Qt::Key_Escape:
+        entry->clear();
+        m_recall.reset();
+        break;
+    default:
+        break;
+    }
 }
 
 QCoro::Task<> TerminalCommands::sendEntry()
 {
     QLineEdit *entry = m_terminal.EDCentry();
     const QString text = entry->text();
+    m_recall.add(text);
     m_terminal.setCommandRunning(true);
     // Ready for the next command however this one ends. Read-only mode
     // entered meanwhile (a lost sensor) keeps the entry disabled.
@@ -181,7 +207,8 @@ QCoro::Task<> TerminalCommands::BtnSwitchDebugClick()
     co_await paceFor(SwitchPollSettle, stop);
 }
 
-QCoro::Task<bool> TerminalCommands::debugExchange(QByteArray command, QString &collected, StopToken stop)
+QCoro::Task<bool> TerminalCommands::debugExchange(QByteArray command, QString &collected, QByteArray &received,
+                                                  StopToken stop)
 {
     ExchangeRequest request;
     request.command = command;
@@ -189,8 +216,10 @@ QCoro::Task<bool> TerminalCommands::debugExchange(QByteArray command, QString &c
     const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
     if (reply.cancelled())
         co_return false;
-    if (reply.arrived())
+    if (reply.arrived()) {
         collected += CommandReplies(m_session.model).debugReply(reply.text()) + QLatin1Char(',');
+        received += reply.reply;
+    }
     else
         reportNoReply();
     co_return true;
@@ -209,15 +238,16 @@ QCoro::Task<> TerminalCommands::BtnPollDebugClick()
     // The three replies are collected into one history line: the reading,
     // the bare carriage return's and the switch's, each as received.
     QString collected;
+    QByteArray received;
     model.clearProductionReport();
-    if (!co_await debugExchange("D", collected, stop))
+    if (!co_await debugExchange("D", collected, received, stop))
         co_return;
     model.clearProductionReport();
-    if (!co_await debugExchange({}, collected, stop))
+    if (!co_await debugExchange({}, collected, received, stop))
         co_return;
-    if (!co_await debugExchange("P", collected, stop))
+    if (!co_await debugExchange("P", collected, received, stop))
         co_return;
-    appendHistory(collected);
+    appendHistory(collected, received);
 }
 
 QCoro::Task<> TerminalCommands::BtnClrHistClick()
@@ -229,9 +259,9 @@ QCoro::Task<> TerminalCommands::BtnClrHistClick()
         m_session.model.clearHistory();
 }
 
-void TerminalCommands::appendHistory(const QString &line)
+void TerminalCommands::appendHistory(const QString &line, const QByteArray &reply)
 {
-    m_session.model.appendHistory(line);
+    m_session.model.appendHistory(line, reply);
 }
 
 void TerminalCommands::writeLog(const QString &text)

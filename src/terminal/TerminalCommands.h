@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CommandRecall.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -34,8 +35,10 @@ public:
     TerminalCommands(Session &session, Detection &detection, TerminalPage &terminal, QObject *parent = nullptr);
 
     /// EDCentry's key event, given a Qt key code: every key ends a running
-    /// graph run; Enter (either key) sends the entry's text.
+    /// graph run; Enter (either key) sends the entry's text; Up and Down
+    /// step through the commands sent, Escape empties the entry.
     void EDCentryKeyDown(int key);
+    const CommandRecall &recall() const { return m_recall; }
     /// The entry's text sent, the entry ready for the next one afterwards.
     QCoro::Task<> sendEntry();
     QCoro::Task<> BtnPollSensorClick();
@@ -52,12 +55,13 @@ private:
     /// configuration is read again unless it named the sensor.
     QCoro::Task<> sendWrite(QString text, StopToken stop);
     /// One exchange of a debug poll; its reply collected, or the time-out line.
-    QCoro::Task<bool> debugExchange(QByteArray command, QString &collected, StopToken stop);
-    void appendHistory(const QString &line);
+    QCoro::Task<bool> debugExchange(QByteArray command, QString &collected, QByteArray &received, StopToken stop);
+    void appendHistory(const QString &line, const QByteArray &reply = {});
     void writeLog(const QString &text);
     void reportNoReply();
 
     Session &m_session;
     Detection &m_detection;
     TerminalPage &m_terminal;
+    CommandRecall m_recall;
 };

@@ -147,7 +147,7 @@ bool TerminalFiles::writeExport(const QString &path) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray bytes = HistoryExport::fileBytes(HistoryExport::lines(*m_terminal.MMresponse()->document()));
+    const QByteArray bytes = HistoryExport::fileBytes(m_terminal.historyLines());
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     return written && file.error() == QFile::NoError;

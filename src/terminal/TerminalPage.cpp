@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "SessionModel.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTime>
 #include <QVBoxLayout>
 
 TerminalPage::TerminalPage(Session &session, QWidget *parent)
@@ -44,6 +49,16 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     polls->addWidget(m_btnSwitchDebug);
     polls->addWidget(m_btnPollDebug);
     polls->addStretch(1);
+    // How the history is shown; the row has room beside the polls.
+    m_chkTimestamps = new QCheckBox(QStringLiteral("&Timestamps"), m_group);
+    m_chkTimestamps->setObjectName(QStringLiteral("ChkTimestamps"));
+    m_chkTimestamps->setToolTip(QStringLiteral("Show the time each line came, to the millisecond"));
+    m_chkHexadecimal = new QCheckBox(QStringLiteral("Hex &bytes"), m_group);
+    m_chkHexadecimal->setObjectName(QStringLiteral("ChkHexadecimal"));
+    m_chkHexadecimal->setToolTip(
+        QStringLiteral("Show each reply's bytes in hexadecimal too, control characters named"));
+    polls->addWidget(m_chkTimestamps);
+    polls->addWidget(m_chkHexadecimal);
     column->addLayout(polls);
 
     column->addWidget(
@@ -54,9 +69,6 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_mmResponse->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_mmResponse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mmResponse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The live polls echo a written command at every reply for as long as
-    // their page is shown; the oldest lines go, the log file keeps them all.
-    m_mmResponse->setMaximumBlockCount(HistoryLines);
     column->addWidget(m_mmResponse, 1);
 
     auto *history = new QHBoxLayout;
@@ -80,9 +92,72 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_btnPollDebug->hide();
 
     // The history shows what the session says, and only that.
-    connect(&m_session.model, &SessionModel::historyAppended, m_mmResponse, &QPlainTextEdit::appendPlainText);
-    connect(&m_session.model, &SessionModel::terminalReplyAppended, m_mmResponse, &QPlainTextEdit::appendPlainText);
-    connect(&m_session.model, &SessionModel::historyCleared, m_mmResponse, &QPlainTextEdit::clear);
+    connect(&m_session.model, &SessionModel::historyAppended, this, &TerminalPage::appendLine);
+    connect(&m_session.model, &SessionModel::terminalReplyAppended, this, &TerminalPage::appendLine);
+    connect(&m_session.model, &SessionModel::historyCleared, this, &TerminalPage::clearHistory);
+    connect(m_chkTimestamps, &QCheckBox::toggled, this, &TerminalPage::onViewBoxToggled);
+    connect(m_chkHexadecimal, &QCheckBox::toggled, this, &TerminalPage::onViewBoxToggled);
+}
+
+void TerminalPage::appendLine(const QString &text, const QByteArray &reply)
+{
+    const qsizetype added = m_history.append(text, reply, QTime::currentTime());
+    const auto &lines = m_history.lines();
+    QStringList rows;
+    for (auto line = lines.end() - added; line != lines.end(); ++line)
+        rows << TerminalHistory::render(*line, m_view);
+    m_mmResponse->appendPlainText(rows.join(QLatin1Char('\n')));
+
+    // The live polls echo a written command at every reply for as long as
+    // their page is shown; the oldest lines go, the log file keeps them all.
+    int dropRows = 0;
+    for (const TerminalHistory::Line &line : m_history.trim())
+        dropRows += TerminalHistory::rowCount(line, m_view);
+    if (dropRows == 0)
+        return;
+    QTextDocument *document = m_mmResponse->document();
+    if (dropRows >= document->blockCount()) {
+        m_mmResponse->clear();
+        return;
+    }
+    QTextCursor cursor(document->firstBlock());
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, dropRows);
+    cursor.removeSelectedText();
+}
+
+void TerminalPage::clearHistory()
+{
+    m_history.clear();
+    m_mmResponse->clear();
+}
+
+void TerminalPage::redraw()
+{
+    QStringList rows;
+    for (const TerminalHistory::Line &line : m_history.lines())
+        rows << TerminalHistory::render(line, m_view);
+    m_mmResponse->setPlainText(rows.join(QLatin1Char('\n')));
+    // The newest lines in sight, as after an append.
+    m_mmResponse->verticalScrollBar()->setValue(m_mmResponse->verticalScrollBar()->maximum());
+}
+
+void TerminalPage::setView(TerminalHistory::View view)
+{
+    const QSignalBlocker timestamps(m_chkTimestamps);
+    const QSignalBlocker hexadecimal(m_chkHexadecimal);
+    m_chkTimestamps->setChecked(view.timestamps);
+    m_chkHexadecimal->setChecked(view.hexadecimal);
+    if (view == m_view)
+        return;
+    m_view = view;
+    redraw();
+}
+
+void TerminalPage::onViewBoxToggled()
+{
+    m_view = TerminalHistory::View{m_chkTimestamps->isChecked(), m_chkHexadecimal->isChecked()};
+    redraw();
+    emit viewChanged(m_view);
 }
 
 void TerminalPage::applyAccessMode(bool write)
@@ -99,7 +174,9 @@ void TerminalPage::setCommandRunning(bool running)
 
 void TerminalPage::setHistoryLimit(int lines)
 {
-    m_mmResponse->setMaximumBlockCount(lines);
+    m_history.setLimit(lines);
+    m_history.trim();
+    redraw();
 }
 
 void TerminalPage::setAdvancedMode(bool advanced)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TerminalHistory.h"
+
 #include <QWidget>
 
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -11,7 +14,8 @@ struct Session;
 
 /// The "Terminal" page (TabSheet5): the command entry, the poll buttons and
 /// the command response history with its clear, log and export buttons. The
-/// page only lays the controls out.
+/// page lays the controls out and shows the history as its view options ask
+/// (the check boxes beside the poll buttons).
 class TerminalPage : public QWidget
 {
     Q_OBJECT
@@ -25,6 +29,12 @@ public:
 
     /// Lines the history keeps from now on (HistoryLines unless changed).
     void setHistoryLimit(int lines);
+    /// The history's lines as they came, without timestamps or bytes.
+    QStringList historyLines() const { return m_history.texts(); }
+
+    TerminalHistory::View view() const { return m_view; }
+    /// Ticks the check boxes and shows the history that way.
+    void setView(TerminalHistory::View view);
 
     /// Only write mode lets commands be typed.
     void applyAccessMode(bool write);
@@ -46,8 +56,20 @@ public:
     QPushButton *BtnClrHist() const { return m_btnClrHist; }
     QPushButton *BtnLog() const { return m_btnLog; }
     QPushButton *BtnExcel() const { return m_btnExcel; }
+    QCheckBox *ChkTimestamps() const { return m_chkTimestamps; }
+    QCheckBox *ChkHexadecimal() const { return m_chkHexadecimal; }
+
+signals:
+    /// The user changed a view option.
+    void viewChanged(TerminalHistory::View view);
 
 private:
+    void appendLine(const QString &text, const QByteArray &reply);
+    void clearHistory();
+    /// Draws the whole history again, as the view now asks.
+    void redraw();
+    void onViewBoxToggled();
+
     Session &m_session;
 
     QGroupBox *m_group = nullptr;
@@ -59,6 +81,10 @@ private:
     QPushButton *m_btnClrHist = nullptr;
     QPushButton *m_btnLog = nullptr;
     QPushButton *m_btnExcel = nullptr;
+    QCheckBox *m_chkTimestamps = nullptr;
+    QCheckBox *m_chkHexadecimal = nullptr;
+    TerminalHistory m_history{HistoryLines};
+    TerminalHistory::View m_view;
     bool m_entryAllowed = false;
     bool m_commandRunning = false;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int LatencyMs = 40;
-const QString SensorIdentity = QStringLiteral("2410,0204,02AAB,123456");
+const QString IdentityReplyText = QStringLiteral("2410,0204,02AAB,123456");
 
 using CommandsInFlight = TerminalFixture;
 
@@ -30,7 +30,7 @@ TEST_F(CommandsInFlight, PollSensorPressedWhileATypedCommandWaitsGetsItsOwnReply
 
     const QString data = QString::fromLatin1(sensor().dataLine(0));
     EXPECT_EQ(linesReceived(), QStringList({"V", ""}));
-    EXPECT_EQ(history(), QStringList({"V", SensorIdentity, data}));
+    EXPECT_EQ(history(), QStringList({"V", IdentityReplyText, data}));
     EXPECT_EQ(calData(), QStringList{data}) << "the poll's own report";
     EXPECT_FALSE(window().link().flags().CommsFailed);
     EXPECT_TRUE(titledPrompts().isEmpty()) << titledPrompts().join(QLatin1Char('|')).toStdString();
@@ -79,7 +79,7 @@ TEST_P(AccessToggledInFlight, TheEntryStaysDisabledUntilTheCommandEndsAndTakesNo
 
     EXPECT_EQ(sentAtReply, QStringList{"V"}) << "nothing else went out while the reply was on its way";
     EXPECT_EQ(linesReceived(), QStringList{"V"});
-    EXPECT_EQ(history(), QStringList({"V", SensorIdentity}));
+    EXPECT_EQ(history(), QStringList({"V", IdentityReplyText}));
     EXPECT_EQ(window().isWriteMode(), row.entryEnabledAfter);
     EXPECT_EQ(entry->isEnabled(), row.entryEnabledAfter);
     EXPECT_TRUE(entry->text().isEmpty());

@@ -103,11 +103,7 @@ TEST_F(HistoryExportTest, AMissingExportDirectoryIsCreated)
     EXPECT_FALSE(TerminalFiles::defaultExportDirectory().isEmpty());
 }
 
-TEST(HistoryExportLines, AnEmptyDocumentHasNoLinesAndLinesKeepTheirText)
+TEST(HistoryExportLines, EachLineEndsWithCarriageReturnLineFeedInLatin1)
 {
-    QTextDocument empty;
-    EXPECT_TRUE(HistoryExport::lines(empty).isEmpty());
-    QTextDocument two(QStringLiteral("a,b\n\nc"));
-    EXPECT_EQ(HistoryExport::lines(two), QStringList({"a,b", "", "c"}));
     EXPECT_EQ(HistoryExport::fileBytes({"a,b", "", "\u00E9\u20AC"}), QByteArray("a,b\r\n\r\n\xE9?\r\n"));
 }

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReadingRecording.h"
+
+#include "FileDialogs.h"
+#include "HandlerGuard.h"
+#include "PromptService.h"
+#include "Session.h"
+#include "SessionModel.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString readingsText(qint64 rows)
+{
+    return rows == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(rows);
+}
+
+} // namespace
+
+ReadingRecording::ReadingRecording(Session &session, QAction &action, DialogsSource dialogs, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_action(action)
+    , m_dialogs(std::move(dialogs))
+    , m_recorder(session)
+    , m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+{
+    // The tick shows whether a recording runs, whatever the click did.
+    connect(&m_action, &QAction::triggered, this, [this] {
+        m_action.setChecked(m_recorder.isRecording());
+        runGuarded(m_session.prompts, RecordReadingsClick());
+    });
+    connect(&m_recorder, &ReadingRecorder::ended, this,
+            [this](ReadingRecorder::End end, const QString &path, qint64 rows, const QString &error) {
+                m_action.setChecked(false);
+                if (end == ReadingRecorder::End::WriteFailed) {
+                    runGuarded(m_session.prompts, tellWriteFailure(path, error));
+                    return;
+                }
+                // The reconnection's own message says more than this one.
+                if (end != ReadingRecorder::End::Disconnected)
+                    m_session.model.setStatusMessage(endText(end, path, rows));
+            });
+}
+
+QString ReadingRecording::suggestedPath() const
+{
+    return QDir(m_folder).filePath(
+        QStringLiteral("readings-%1.csv").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
+QString ReadingRecording::endText(ReadingRecorder::End end, const QString &path, qint64 rows)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (end) {
+    case ReadingRecorder::End::Asked:
+        return QStringLiteral("Recording stopped: %1 in %2").arg(readingsText(rows), name);
+    case ReadingRecorder::End::Disconnected:
+        return QStringLiteral("Recording stopped, the sensor went away: %1 in %2").arg(readingsText(rows), name);
+    case ReadingRecorder::End::OtherReadings:
+        return QStringLiteral("Recording stopped, this page's readings have other columns: %1 in %2")
+            .arg(readingsText(rows), name);
+    case ReadingRecorder::End::WriteFailed:
+        break;
+    }
+    return {};
+}
+
+QCoro::Task<> ReadingRecording::RecordReadingsClick()
+{
+    if (m_recorder.isRecording()) {
+        m_recorder.stop();
+        co_return;
+    }
+    FileDialogs::Request request;
+    request.title = QStringLiteral("Record Readings");
+    request.filters = FileFilter.split(QStringLiteral(";;"));
+    request.defaultSuffix = QStringLiteral("csv");
+    request.start = suggestedPath();
+    const std::optional<QString> path = co_await m_dialogs().askSaveFileName(request);
+    // Chosen again while the dialog was open: that click decided.
+    if (!path || m_recorder.isRecording())
+        co_return;
+    m_folder = QFileInfo(*path).absolutePath();
+    if (const std::optional<QString> failure = m_recorder.start(*path)) {
+        co_await m_session.prompts.message(
+            QStringLiteral("The file %1 could not be opened for the recording (%2).")
+                .arg(QDir::toNativeSeparators(*path), *failure),
+            QStringLiteral("File Error"));
+        co_return;
+    }
+    m_action.setChecked(true);
+    m_session.model.setStatusMessage(QStringLiteral("Recording readings to %1").arg(QFileInfo(*path).fileName()));
+}
+
+QCoro::Task<> ReadingRecording::tellWriteFailure(QString path, QString error)
+{
+    co_await m_session.prompts.message(
+        QStringLiteral("The recording %1 could not be written (%2). Recording has stopped; every reading before "
+                       "is kept in the file.")
+            .arg(QDir::toNativeSeparators(path), error),
+        QStringLiteral("File Error"));
+}
