@@ -3,16 +3,16 @@
 
 #include "FileDialogs.h"
 #include "PromptService.h"
+#include "StartFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QStandardPaths>
 
 PictureFiles::PictureFiles(PromptService &prompts, DialogsSource dialogs)
     : m_prompts(prompts)
     , m_dialogs(std::move(dialogs))
-    , m_folder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+    , m_folder(startFolder(QStandardPaths::PicturesLocation))
 {
 }
 

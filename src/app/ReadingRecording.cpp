@@ -6,12 +6,12 @@
 #include "PromptService.h"
 #include "Session.h"
 #include "SessionModel.h"
+#include "StartFolder.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -28,7 +28,7 @@ ReadingRecording::ReadingRecording(Session &session, QAction &action, DialogsSou
     , m_action(action)
     , m_dialogs(std::move(dialogs))
     , m_recorder(session)
-    , m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    , m_folder(startFolder(QStandardPaths::DocumentsLocation))
 {
     // The tick shows whether a recording runs, whatever the click did.
     connect(&m_action, &QAction::triggered, this, [this] {
