@@ -89,33 +89,24 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     // it is taken, not shown.
     if (line.cancelled() || stop.stopRequested())
         co_return false;
-    std::optional<GraphReading> taken;
     if (line.arrived()) {
         const DataLine shown = m_stream.DataPktStringPacket(line.text());
-        taken = GraphReading{QDateTime::currentDateTimeUtc(), shown.DataValue, shown.secondValue, m_switchShown};
+        // A line shown is a reading taken, with the switch output shown
+        // beside it; kept at once, so a port that goes next loses nothing.
+        m_session.model.takeGraphReading(
+            GraphReading{QDateTime::currentDateTimeUtc(), shown.DataValue, shown.secondValue, m_switchShown});
         m_views.plot();
         co_await delayFor(SwitchDelay, stop);
     }
-    // A line shown is a reading taken, with the switch as the pass left it.
-    const auto keep = [this, &taken] {
-        if (!taken)
-            return;
-        taken->SwitchShown = m_switchShown;
-        m_session.model.takeGraphReading(*taken);
-    };
-    if (stop.stopRequested()) {
-        keep();
+    if (stop.stopRequested())
         co_return false;
-    }
 
     ExchangeRequest switchPoll;
     switchPoll.command = "P";
     switchPoll.receiver = Receiver::CmdResponsePkt;
     const ExchangeResult reading = co_await link.exchange(switchPoll, stop);
-    if (reading.cancelled() || stop.stopRequested()) {
-        keep();
+    if (reading.cancelled() || stop.stopRequested())
         co_return false;
-    }
     if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text())) {
         switch (m_views.showSwitchState()) {
         case SwitchState::Shown::Open:
@@ -128,7 +119,6 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
             break;
         }
     }
-    keep();
     co_return true;
 }
 

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
-/// One pass of a graph run: the data line and the switch output shown after
-/// the switch poll that followed it.
+/// One data line of a graph run and the switch output shown when it came
+/// (the previous pass's switch poll).
 struct GraphReading {
     enum class Switch { Unknown, Open, Closed };
 

@@ -5,11 +5,15 @@
 #include "GraphWindowFixture.h"
 
 #include "AnsweringDialogs.h"
+#include "QtSerialPortBackend.h"
 #include "ReadingCsv.h"
 #include "ReadingRecording.h"
 #include "SessionModel.h"
+#include "SimProcess.h"
 
 #include <QSignalSpy>
+
+#include <csignal>
 
 namespace {
 
@@ -96,7 +100,12 @@ TEST_F(RecordReadings, AGraphRunIsRecordedRowByRowAsTheChartShowsIt)
     for (qsizetype i = 0; i < csv.rows.size(); ++i) {
         ASSERT_EQ(csv.rows[i].size(), 4);
         EXPECT_EQ(csv.rows[i][1].toInt(), shown[i][0].toInt()) << "row " << i;
-        EXPECT_TRUE(csv.rows[i][3] == u"Open" || csv.rows[i][3] == u"Closed") << csv.rows[i][3].toStdString();
+        // Nothing is shown before the run's first switch poll.
+        const QString switchShown = csv.rows[i][3];
+        if (i == 0)
+            EXPECT_EQ(switchShown, QString());
+        else
+            EXPECT_TRUE(switchShown == u"Open" || switchShown == u"Closed") << switchShown.toStdString();
     }
     expectTimesInOrder(csv.rows);
     EXPECT_EQ(window().statusPanelText(1),
@@ -224,6 +233,37 @@ TEST_F(RecordReadings, AFileThatCannotBeWrittenIsSaidSoAndTheRecordingEnds)
         << prompts[0].toStdString();
     EXPECT_TRUE(prompts[0].endsWith(
         QStringLiteral("). Recording has stopped; every reading before is kept in the file.")));
+}
+
+TEST_F(RecordReadings, AGraphRunOverARealPortIsRecordedUntilTheDeviceGoes)
+{
+    SimProcess sim({QStringLiteral("--motion"), QStringLiteral("sweep")});
+    ASSERT_FALSE(sim.device().isEmpty()) << "verrolink-sim gave no device";
+    makeWindow("Comport=1\n" + Defaults);
+    createOn(std::make_unique<QtSerialPortBackend>());
+    window().show();
+    startUp();
+    ASSERT_EQ(window().activePage(), page("TabSheet6"));
+    window().check().stop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().owner().isIdle(); }, 5000));
+    startRecording();
+
+    QSignalSpy shown(&window().model(), &SessionModel::dataValueChanged);
+    click(graph().BtnStartGraph());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 6; }, 15000));
+    // The device goes as a cable pulled out would take it.
+    sim.sendSignal(SIGUSR1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !recordItem().isChecked(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !loop().isRunning(); }, 10000));
+
+    const Csv csv = readCsv(csvPath());
+    EXPECT_EQ(csv.header, ReadingCsv::graphHeader());
+    ASSERT_EQ(csv.rows.size(), shown.size());
+    for (qsizetype i = 0; i < csv.rows.size(); ++i)
+        EXPECT_EQ(csv.rows[i].value(1).toInt(), shown[i][0].toInt()) << "row " << i;
+    expectTimesInOrder(csv.rows);
+    // The sweep moves the activator: the rows follow it.
+    EXPECT_NE(csv.rows.constFirst().value(1), csv.rows.constLast().value(1));
 }
 
 } // namespace
