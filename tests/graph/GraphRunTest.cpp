@@ -335,14 +335,16 @@ TEST_F(GraphWindow, AGarbageStreamIsReportedOncePerRunAndEachBadLineWaitsForTheT
     EXPECT_EQ(promptTexts().size(), 2);
 }
 
-TEST_F(GraphWindow, APortErrorEndsTheRunAndGivesStartBack)
+TEST_F(GraphWindow, APortThatGoesAwayEndsTheRunQuietlyAndGivesStartBack)
 {
     openGraph();
     run([this](Receiver receiver, int count) {
         if (receiver == Receiver::CmdResponsePkt && count == 2)
             port().unplug();
     });
-    EXPECT_FALSE(promptTexts().isEmpty());
+    // A port that goes away is no error to box: the window says so itself.
+    EXPECT_TRUE(promptTexts().isEmpty());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("VerroLink - Sensor disconnected"));
     EXPECT_FALSE(loop().isRunning());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
     EXPECT_FALSE(window().link().isEnabled(Receiver::DataPkt));
