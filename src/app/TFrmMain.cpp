@@ -220,11 +220,13 @@ void TFrmMain::connectMenu()
 void TFrmMain::connectRecords()
 {
     m_recorder = new ActionRecorder(m_model, this);
-    connect(m_recorder, &ActionRecorder::pendingChanged, m_recordsWaiting, [label = m_recordsWaiting](int count) {
-        label->setText(count == 1 ? QStringLiteral("1 record waiting")
-                                  : QStringLiteral("%1 records waiting").arg(count));
-        label->setVisible(count > 0);
+    m_recordsWaitingDelay.setSingleShot(true);
+    m_recordsWaitingDelay.setInterval(RecordsWaitingDelay);
+    connect(&m_recordsWaitingDelay, &QTimer::timeout, this, [this] {
+        m_recordsWaiting->show();
+        showRecordsWaiting(m_recordsWaitingCount);
     });
+    connect(m_recorder, &ActionRecorder::pendingChanged, this, &TFrmMain::showRecordsWaiting);
     // A record that could not be kept is never dropped without a word.
     connect(m_recorder, &ActionRecorder::failed, this, [this](const QString &message) { m_prompts.errorReport(message); });
     connect(m_menu->SensorHistory(), &QAction::triggered, this,
@@ -251,6 +253,20 @@ FileDialogs &TFrmMain::fileDialogs()
 void TFrmMain::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
 {
     m_fileDialogs = std::move(dialogs);
+}
+
+void TFrmMain::showRecordsWaiting(int count)
+{
+    m_recordsWaitingCount = count;
+    if (count == 0) {
+        m_recordsWaitingDelay.stop();
+        m_recordsWaiting->hide();
+        return;
+    }
+    m_recordsWaiting->setText(count == 1 ? QStringLiteral("1 record waiting")
+                                         : QStringLiteral("%1 records waiting").arg(count));
+    if (m_recordsWaiting->isHidden() && !m_recordsWaitingDelay.isActive())
+        m_recordsWaitingDelay.start();
 }
 
 void TFrmMain::SensorHistoryClick()

@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <chrono>
 
@@ -59,6 +60,8 @@ public:
     static constexpr int StatusPanelCount = 3;
     /// Closing waits at most this long for the activities to end.
     static constexpr std::chrono::milliseconds CloseGrace{2000};
+    /// Records waiting this long are shown in the status bar.
+    static constexpr std::chrono::milliseconds RecordsWaitingDelay{1000};
 
     explicit TFrmMain(QWidget *parent = nullptr);
     ~TFrmMain() override;
@@ -163,6 +166,7 @@ private:
     void connectModel();
     void connectReconnection();
     void connectRecords();
+    void showRecordsWaiting(int count);
     /// Record Readings and the painted controls' pictures.
     void connectRecordings();
     QCoro::Task<> tellAnotherSensor();
@@ -194,6 +198,11 @@ private:
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;
     QLabel *m_recordsWaiting = nullptr;
+    /// A record is on the disk within milliseconds: only records still
+    /// waiting after this long are shown, so the status bar does not flicker
+    /// at every record.
+    QTimer m_recordsWaitingDelay;
+    int m_recordsWaitingCount = 0;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;

@@ -2,12 +2,14 @@
 // Every kind of record, written by the real activities of the main window on
 // the in-process simulated sensor, and read back as a line's engineer reads
 // them: with verrolink-cli records --json.
+#include "ActionRecorder.h"
 #include "AutoSetupPoller.h"
 #include "ConfigurationFiles.h"
 #include "HealthPoller.h"
 #include "MainWindowFixture.h"
 #include "PageSwitcher.h"
 #include "ProductionCalibration.h"
+#include "RecordStore.h"
 #include "SimProcess.h"
 
 #include <QJsonArray>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -144,6 +147,59 @@ TEST_F(RecordsWindow, EveryActionOnTheSensorLeavesItsRecord)
     EXPECT_EQ(calibration.value(QStringLiteral("outcome")).toString(), QStringLiteral("pass"));
     EXPECT_GE(calibration.value(QStringLiteral("measurements")).toArray().size(), 12)
         << "ten samples, the average error and the factor";
+}
+
+/// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shown += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+TEST_F(RecordsWindow, TheStatusBarShowsOnlyRecordsThatKeepWaiting)
+{
+    start("AAB");
+    auto *label = control<QLabel>("RecordsWaiting");
+    ASSERT_NE(label, nullptr);
+    ShowCounter counter(label);
+
+    // Kept on the disk within moments: nothing to show.
+    choose("DetectSensor1");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().recorder().store().pending() == 0; }, 10000));
+    QTest::qWait(int(TFrmMain::RecordsWaitingDelay.count()) + 200);
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(counter.shown, 0);
+}
+
+TEST_F(RecordsWindow, RecordsWaitingForAServerThatDoesNotAnswerAreShown)
+{
+    // A loopback port nobody listens on; the records wait in a local copy
+    // in the test's own folder.
+    qputenv("VERROLINK_RECORDS", "postgresql://verrolink@127.0.0.1:9/none");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&savedDataHome] {
+        if (savedDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome);
+    });
+    start("AAB");
+    auto *label = control<QLabel>("RecordsWaiting");
+    ASSERT_NE(label, nullptr);
+    choose("DetectSensor1");
+    ASSERT_TRUE(QTest::qWaitFor([label] { return label->isVisible(); }, 15000));
+    EXPECT_EQ(label->text(), QStringLiteral("%1 record%2 waiting")
+                                 .arg(window().recorder().pending())
+                                 .arg(window().recorder().pending() == 1 ? "" : "s"));
 }
 
 } // namespace
