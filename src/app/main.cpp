@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "HandlerGuard.h"
+#include "ProgramSettings.h"
 #include "ConsoleCommands.h"
 #include "QtSerialPortBackend.h"
 #include "SimOptions.h"
@@ -28,8 +29,7 @@ namespace {
 
 void setNames()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
-    QCoreApplication::setApplicationName(QStringLiteral("VerroLink"));
+    useProgramSettings();
     QCoreApplication::setApplicationVersion(QStringLiteral(VERROLINK_VERSION));
 }
 

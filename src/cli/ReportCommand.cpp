@@ -76,9 +76,8 @@ int ReportCommand::run()
     const QString problem = o.pdf.isEmpty() ? ReportPrinter::writeHtml(report, file) : ReportPrinter::writePdf(report, file);
     if (!problem.isEmpty())
         throw CliError(problem);
-    m_out << QStringLiteral("Wrote the traceability report of sensor %1 (%2 actions) in %3.\n")
-                 .arg(o.sensor)
-                 .arg(records.size())
-                 .arg(file);
+    const QString actions =
+        records.size() == 1 ? QStringLiteral("1 action") : QStringLiteral("%1 actions").arg(records.size());
+    m_out << QStringLiteral("Wrote the traceability report of sensor %1 (%2) in %3.\n").arg(o.sensor, actions, file);
     return 0;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliCommands.h"
+#include "ProgramSettings.h"
 #include "CliOptions.h"
 #include "InterruptWatch.h"
 #include "ReportCommand.h"
@@ -26,8 +27,7 @@ QCoro::Task<> runToExit(CliCommands &commands, std::optional<int> &status)
 int main(int argc, char **argv)
 {
     const auto app = ReportCommand::makeApplication(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
-    QCoreApplication::setApplicationName(QStringLiteral("VerroLink"));
+    useProgramSettings();
     QCoreApplication::setApplicationVersion(QStringLiteral(VERROLINK_VERSION));
     QLocale::setDefault(QLocale::c());
 

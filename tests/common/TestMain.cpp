@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProgramSettings.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,8 +17,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("VERROLINK_RECORDS"))
         qputenv("VERROLINK_RECORDS", "sqlite:" + records.filePath(QStringLiteral("records.sqlite")).toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quarn Technology"));
-    QApplication::setApplicationName(QStringLiteral("VerroLink"));
+    useProgramSettings();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

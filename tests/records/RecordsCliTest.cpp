@@ -153,6 +153,11 @@ TEST_P(RecordsCli, AReportRendersWithTheSensorsIdentityAndCalibration)
                            m_where.dir(), m_where.url().displayText());
     ASSERT_EQ(report.status, 0) << report.err.toStdString();
     EXPECT_TRUE(report.out.contains(QStringLiteral("(8 actions)"))) << report.out.toStdString();
+    const ProgramRun single = cli({QStringLiteral("report"), QStringLiteral("--sensor"), QStringLiteral("OTHER-1"),
+                                   QStringLiteral("--html"), m_where.dir() + QStringLiteral("/other.html")},
+                                  m_where.dir(), m_where.url().displayText());
+    ASSERT_EQ(single.status, 0) << single.err.toStdString();
+    EXPECT_TRUE(single.out.contains(QStringLiteral("(1 action)"))) << single.out.toStdString();
 
     const ProgramRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")},
                          m_where.dir(), QString());
