@@ -98,7 +98,8 @@ TEST_F(ConfigurationFilesWindow, FileMenuOrder)
     QStringList captions;
     for (QAction *action : control<QMenu>("File1")->actions())
         captions << action->text();
-    EXPECT_EQ(captions, QStringList({"&Save Configuration...", "&Load Configuration...", "", "E&xit"}));
+    EXPECT_EQ(captions, QStringList({"&Save Configuration...", "&Load Configuration...", "Sensor &History...",
+                                     "&Record Readings...", "", "E&xit"}));
 }
 
 TEST_F(ConfigurationFilesWindow, LoadAsksThenWritesOnlyTheDifferencesAndEveryPageShowsThem)

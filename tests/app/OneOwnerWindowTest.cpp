@@ -399,6 +399,10 @@ TEST_F(OneOwnerWindow, StartDuringTheConnectionChecksProbeKeepsTheSession)
     ASSERT_TRUE(window().owner().hasActivity(ActivityKind::Watchdog));
     QTest::mouseClick(window().graphPage().BtnStartGraph(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dataReplies >= 4; }, 5000)) << "the run did not get its lines";
+    // Stop empties the chart: what the run plotted is looked at before.
+    Tpgraph *chart = window().graphPage().PositionGraph();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->HistorySlot(chart->LastY(chart->CurrentSlot())).Count, 1) << "nothing plotted";
     QTest::mouseClick(window().graphPage().BtnStopGraph(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window().graphDisplay().loop().isRunning(); }, 3000));
 
@@ -410,9 +414,6 @@ TEST_F(OneOwnerWindow, StartDuringTheConnectionChecksProbeKeepsTheSession)
     for (qsizetype i = 1; i < after.size(); ++i)
         EXPECT_EQ(after[i].line, i % 2 == 1 ? QString() : QStringLiteral("P")) << i;
     EXPECT_GE(after[1].atMs - after[0].atMs, double(SlowLatencyMs)) << "the run did not wait for the probe's answer";
-    Tpgraph *chart = window().graphPage().PositionGraph();
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->HistorySlot(chart->LastY(chart->CurrentSlot())).Count, 1) << "nothing plotted";
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(TerminalHistoryBound, HealthPollsAfterAWriteOnAutoSetupKeepOnlyTheNewestL
 {
     start("AAB");
     QPlainTextEdit &memo = *window().terminalPage().MMresponse();
-    EXPECT_EQ(memo.maximumBlockCount(), 10000);
+    EXPECT_EQ(TerminalPage::HistoryLines, 10000);
 
     // A parameter written on the Auto Setup page stays the command text.
     QString written;
@@ -44,20 +44,25 @@ TEST_F(TerminalHistoryBound, HealthPollsAfterAWriteOnAutoSetupKeepOnlyTheNewestL
     window().terminalPage().setHistoryLimit(Bound);
     qsizetype pollsBefore = 0;
     QStringList kept;
+    QStringList keptForExport;
     LoopScript polls;
     polls.waitUntil([&] { return memo.blockCount() >= 10; }, "ten echoes")
         .then([&] {
             // The oldest line from here on; it must scroll out.
-            memo.appendPlainText(QStringLiteral("oldest"));
+            window().model().appendHistory(QStringLiteral("oldest"));
             pollsBefore = sent().count(QStringLiteral("D"));
         })
         .waitUntil([&] { return sent().count(QStringLiteral("D")) >= pollsBefore + 3 * Bound; },
                    "three histories' worth of polls", 30000)
-        .then([&] { kept = historyLines(memo); });
+        .then([&] {
+            kept = historyLines(memo);
+            keptForExport = window().terminalPage().historyLines();
+        });
     runHealth(polls);
 
     EXPECT_EQ(kept.size(), Bound);
     EXPECT_EQ(kept, QStringList(Bound, written)) << "every poll's echo, the newest kept";
+    EXPECT_EQ(keptForExport, kept);
 }
 
 } // namespace

@@ -129,7 +129,8 @@ TEST_F(SimPlugOverPty, UnplugHangsUpClientsAndThePlugInIsANewDevice)
     ::close(plain);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return messages().contains(QStringLiteral("verrolink-sim: plugged in ") + second); }, 3000));
-    m_link.port().open();
+    // The link knows its port went; reopening it is the way back.
+    m_link.reopen();
     EXPECT_EQ(ask(Receiver::IDPkt, "V"), QByteArray("2410,0204,02AAB,123456\r"));
     EXPECT_EQ(failed.count(), 1);
 }
@@ -188,7 +189,8 @@ TEST_P(SimReplugOverPty, ReplugOptionsChooseTheSensorPluggedIn)
     m_sim->sendSignal(SIGUSR2);
     ASSERT_TRUE(waitForLink(true));
 
-    m_link.port().open();
+    // The link knows its port went; reopening it is the way back.
+    m_link.reopen();
     EXPECT_EQ(ask(Receiver::IDPkt, "V"), c.identity + '\r');
     const quint16 range = SimSensorType::find(c.identity.mid(12, 3))->factoryConfig.param(SimConfig::Range);
     const QByteArray fresh = QByteArray::number(range, 16).toUpper().rightJustified(4, '0');
