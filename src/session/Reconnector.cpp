@@ -23,6 +23,13 @@ bool sameSensor(const SensorIdentity &a, const SensorIdentity &b)
     return a.SensorId == b.SensorId && a.TypeCode == b.TypeCode && a.Firmware == b.Firmware && a.Version == b.Version;
 }
 
+/// The pages that keep the connection check off while they are shown, so
+/// that no probe goes out between their own requests.
+bool keepsCheckOff(const SessionModel &model)
+{
+    return model.isActive(Page::Terminal) || model.isActive(Page::Production) || model.isActive(Page::HealthCheck);
+}
+
 } // namespace
 
 Reconnector::Reconnector(Session &session, Detection &detection, QObject *parent)
@@ -159,6 +166,9 @@ QCoro::Task<> Reconnector::reconnect()
         }
         if (stop.cancelled())
             co_return;
+        // The readout starts a check; the page shown keeps its own rule.
+        if (keepsCheckOff(model))
+            m_session.check.stop();
         model.setStatusMessage(reconnectedText(away));
         emit resumed(m_interrupted, away);
         co_return;
@@ -167,6 +177,9 @@ QCoro::Task<> Reconnector::reconnect()
     // Another sensor: detected as at start-up, with a restore point of its own.
     if (co_await m_detection.InterrogateSensor(false, stop))
         m_detection.takeRestorePoint();
-    if (!stop.cancelled())
-        emit replaced();
+    if (stop.cancelled())
+        co_return;
+    if (keepsCheckOff(model))
+        m_session.check.stop();
+    emit replaced();
 }
