@@ -102,6 +102,11 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
         co_return false;
     if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text()))
         m_views.showSwitchState();
+    // The switch reading also went into the terminal's history. Nobody sees
+    // it there during a run (leaving this page ends the run); cleared after
+    // every pass, the history cannot grow through a run of hours.
+    if (reading.arrived())
+        m_session.model.clearHistory();
     co_return !stop.stopRequested();
 }
 
