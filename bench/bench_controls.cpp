@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     });
     std::printf("Counter check (one QImage and one QObject): operator new %.2f, malloc %.2f per run\n", check.newPerRun,
                 check.mallocPerRun);
-    std::printf("Runs per figure: %d; each measured call is preceded by a pass of the event loop that paints the last one\n",
+    std::printf("Runs per figure: %d; each measured call is preceded by a pass of the event loop that paints what is due\n",
                 Runs);
     print("position chart 377x225, live step (Full)", measure(Runs, processRepaints, [&](int i) {
               position->DataPoint(ColorValue::Red, wave(i, 700));

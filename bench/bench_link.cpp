@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures what the link costs: CPU time of the process while a Delay waits
-// and while transactions run against the paced simulated sensor, and the
-// framing throughput.
+// Measures what the link costs: CPU time of the process while delayFor
+// waits and while configuration exchanges run against the paced simulated
+// sensor, and the framing throughput.
 #include "PacketFramer.h"
 #include "ProcessClock.h"
 #include "SensorLink.h"
 #include "SimulatedPort.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -21,15 +24,21 @@ struct Load {
     double percentOfCore() const { return wallSeconds > 0 ? 100.0 * cpuSeconds / wallSeconds : 0; }
 };
 
-template<typename Work>
-Load measure(Work &&work)
+/// Wall and processor time from construction to load().
+class Stopwatch
 {
-    QElapsedTimer wall;
-    const double cpuBefore = processCpuSeconds();
-    wall.start();
-    work();
-    return {double(wall.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuBefore};
-}
+public:
+    Stopwatch()
+        : m_cpuBefore(processCpuSeconds())
+    {
+        m_wall.start();
+    }
+    Load load() const { return {double(m_wall.nsecsElapsed()) / 1e9, processCpuSeconds() - m_cpuBefore}; }
+
+private:
+    double m_cpuBefore = 0;
+    QElapsedTimer m_wall;
+};
 
 double framingMegabytesPerSecond()
 {
@@ -56,6 +65,36 @@ double framingMegabytesPerSecond()
     return double(stream.size()) / (1024.0 * 1024.0) / seconds;
 }
 
+/// The two waits measured one after the other; the exit status.
+QCoro::Task<int> measureWaits(SensorLink &link)
+{
+    const Stopwatch idleClock;
+    co_await delayFor(2000ms);
+    const Load idle = idleClock.load();
+    std::printf("delayFor 2000 ms: wall %.3f s, CPU %.4f s, %.2f %% of one core\n", idle.wallSeconds,
+                idle.cpuSeconds, idle.percentOfCore());
+
+    int answered = 0;
+    ExchangeRequest request;
+    request.command = "C";
+    request.receiver = Receiver::ConfigStringPkt;
+    const Stopwatch busyClock;
+    for (int i = 0; i < 100; ++i) {
+        if ((co_await link.exchange(request)).arrived())
+            ++answered;
+    }
+    const Load busy = busyClock.load();
+    std::printf("100 exchanges \"C\": %d answered, wall %.3f s, CPU %.4f s, %.2f %% of one core\n", answered,
+                busy.wallSeconds, busy.cpuSeconds, busy.percentOfCore());
+    co_return answered == 100 ? 0 : 1;
+}
+
+QCoro::Task<> runToExit(SensorLink &link)
+{
+    const int status = co_await measureWaits(link);
+    QCoreApplication::exit(status);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,21 +107,9 @@ int main(int argc, char **argv)
     link.setPort(std::move(port));
     sim->open();
 
-    const Load idle = measure([&] { link.delay(2000); });
-    std::printf("Delay 2000 ms: wall %.3f s, CPU %.4f s, %.2f %% of one core\n", idle.wallSeconds,
-                idle.cpuSeconds, idle.percentOfCore());
-
-    int answered = 0;
-    const Load busy = measure([&] {
-        for (int i = 0; i < 100; ++i) {
-            link.transact(Receiver::ConfigStringPkt, "C");
-            if (link.packetArrived(Receiver::ConfigStringPkt))
-                ++answered;
-        }
-    });
-    std::printf("100 transactions \"C\": %d answered, wall %.3f s, CPU %.4f s, %.2f %% of one core\n", answered,
-                busy.wallSeconds, busy.cpuSeconds, busy.percentOfCore());
-
+    // The waits run on the application's one event loop, as in the programs.
+    runToExit(link);
+    const int status = app.exec();
     std::printf("Framing throughput: %.1f MB/s\n", framingMegabytesPerSecond());
-    return answered == 100 ? 0 : 1;
+    return status;
 }

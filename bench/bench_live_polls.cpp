@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures the live poll loops of the Auto Setup and Health Check pages
-// against the paced simulated sensor: how many polls a second they achieve
+// Measures the live poll loops of the Auto Setup and Health Check pages,
+// entered as the user enters them in the real main window, against the
+// paced simulated sensor: how many polls a second they achieve
 // against what the line allows for those bytes, and the CPU they cost.
 #include "AppSettings.h"
 #include "AutoSetupPage.h"
@@ -9,6 +10,7 @@
 #include "ProcessClock.h"
 #include "SimulatedPort.h"
 #include "TFrmMain.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +18,12 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -34,48 +38,79 @@ struct Result {
     int polls = 0;
 };
 
-/// Enters the page as the user does and leaves it after seconds.
-Result runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seconds)
+/// Waits until condition holds, looking every millisecond; false after timeout.
+template<typename Condition>
+QCoro::Task<bool> waitUntil(Condition condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout.count())
+            co_return false;
+        co_await delayFor(1ms);
+    }
+    co_return true;
+}
+
+/// Enters the page as the user does, measures its poll from the first "D"
+/// for the given time, and leaves the page again.
+QCoro::Task<Result> runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seconds)
 {
     PageControl &pages = window.pageControl();
     port.clearReceivedLines();
-    QTimer::singleShot(int(seconds * 1000), &window, [&pages] { pages.tabBar()->setCurrentIndex(0); });
+    pages.tabBar()->setCurrentIndex(pages.indexOf(page));
     // The page change re-reads the configuration first on some pages; the
     // measure starts with the first poll.
     double firstPollMs = -1;
-    double cpuAtFirstPoll = 0;
-    QElapsedTimer wall;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-        if (firstPollMs >= 0)
-            return;
+    const auto firstPoll = [&port, &firstPollMs] {
         for (const auto &r : port.receivedLines()) {
             if (r.line == "D") {
                 firstPollMs = r.atMs;
-                cpuAtFirstPoll = processCpuSeconds();
-                wall.start();
-                watch.stop();
-                return;
+                return true;
             }
         }
-    });
-    watch.start();
-    pages.tabBar()->setCurrentIndex(pages.indexOf(page));
+        return false;
+    };
     Result result;
-    result.seconds = double(wall.nsecsElapsed()) / 1e9;
+    if (!co_await waitUntil(firstPoll, 10s))
+        co_return result;
+    const double cpuAtFirstPoll = processCpuSeconds();
+    co_await delayFor(std::chrono::milliseconds(qint64(seconds * 1000)));
     result.cpu = processCpuSeconds() - cpuAtFirstPoll;
+    result.seconds = (port.nowMs() - firstPollMs) / 1000.0;
     for (const auto &r : port.receivedLines())
         result.polls += r.line == "D" && r.atMs >= firstPollMs;
-    return result;
+
+    pages.tabBar()->setCurrentIndex(0);
+    co_await waitUntil([&window] { return !window.owner().hasUserActions(); }, 10s);
+    co_return result;
 }
 
 void report(const char *name, const Result &r)
 {
+    if (r.polls == 0) {
+        std::printf("%s: no poll\n", name);
+        return;
+    }
     const double rate = r.polls / r.seconds;
     std::printf("%s: %d polls in %.2f s = %.1f/s, %.1f %% of the line's %.1f/s; CPU %.3f s = %.2f %% of one core\n",
                 name, r.polls, r.seconds, rate, 100.0 * rate / LinePollsPerSecond, LinePollsPerSecond, r.cpu,
                 100.0 * r.cpu / r.seconds);
+}
+
+QCoro::Task<> measureBoth(TFrmMain &window, std::unique_ptr<SimulatedPort> owned, double seconds)
+{
+    SimulatedPort &port = *owned;
+    if (!co_await window.FormCreate(std::move(owned))) {
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    window.show();
+    co_await window.finishStartup();
+
+    report("Auto Setup poll", co_await runPage(window, port, &window.autoSetupPage(), seconds));
+    report("Health Check poll", co_await runPage(window, port, &window.healthPage(), seconds));
+    QCoreApplication::exit(0);
 }
 
 } // namespace
@@ -113,12 +148,6 @@ int main(int argc, char **argv)
     port.sensor().setType("AAB");
     if (!qEnvironmentVariableIsSet("BENCH_STILL"))
         port.sensor().activator().setMotion(SimActivator::Motion::Sweep);
-    if (!window.FormCreate(std::move(owned)))
-        return 1;
-    window.show();
-    window.finishStartup();
-
-    report("Auto Setup poll", runPage(window, port, &window.autoSetupPage(), seconds));
-    report("Health Check poll", runPage(window, port, &window.healthPage(), seconds));
-    return 0;
+    measureBoth(window, std::move(owned), seconds);
+    return app.exec();
 }

@@ -30,6 +30,9 @@ Tpgraph::Tpgraph(QWidget *parent)
 {
     // Painting copies the whole picture; nothing beneath needs drawing.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setInterval(FrameMs);
+    connect(&m_frameTimer, &QTimer::timeout, this, &Tpgraph::showNow);
     resize(800, 500);
     m_history.assign(size_t(GetBandCount() + 2), Slot{});
     Initialize(m_gridSize - 1);
@@ -59,6 +62,28 @@ void Tpgraph::Update()
     else
         DisplayPoints(finished);
     DrawAxes();
+    showOnNextFrame();
+}
+
+void Tpgraph::showOnNextFrame()
+{
+    // Readings may come faster than a display shows frames, and copying the
+    // picture (with whatever lies on top of the chart) costs more than
+    // drawing a step into it. A step drawn within a frame of the last copy
+    // waits for the next step, or at most a frame; while steps keep coming
+    // the timer never fires. A hidden chart is painted whole when shown.
+    if (!isVisible())
+        return;
+    if (!m_shown.isValid() || m_shown.elapsed() >= FrameMs)
+        showNow();
+    else if (!m_frameTimer.isActive())
+        m_frameTimer.start();
+}
+
+void Tpgraph::showNow()
+{
+    m_frameTimer.stop();
+    m_shown.start();
     update();
 }
 
@@ -72,7 +97,7 @@ void Tpgraph::Reset()
     for (Slot &slot : m_history)
         slot.Count = 0;
     Initialize(m_gridSize - 1);
-    update();
+    showOnNextFrame();
 }
 
 void Tpgraph::SetGraphKind(TGraphKind kind)
@@ -350,7 +375,7 @@ void Tpgraph::Replay()
     }
     m_replaying = false;
     DrawAxes();
-    update();
+    showOnNextFrame();
     m_bandRect = saved;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -11,7 +13,8 @@
 /// the current step with DataPoint and then advance the chart with Update;
 /// the trace grows from the left edge and, once it reaches the right edge,
 /// every further step moves the picture one band to the left. Everything is
-/// drawn into Picture, which painting only copies; History keeps one slot per
+/// drawn into Picture at once, which painting only copies, at most once a
+/// display frame however fast the steps come; History keeps one slot per
 /// visible step plus two so that the chart can redraw itself (Replay) after a
 /// change of size, colours or scale.
 ///
@@ -25,6 +28,9 @@ public:
     enum TGraphKind { pgBar = 0, pgLine = 1 };
 
     static constexpr int MaxPoints = 16;
+    /// The longest a drawn step waits before the screen shows it: one frame
+    /// of a 60 Hz display.
+    static constexpr int FrameMs = 16;
 
     struct Rect {
         int Left = 0;
@@ -132,6 +138,10 @@ private:
     void drawGridRows(int left, int right);
     void drawLiveBars(int slot);
     int newestBandRight() const;
+    /// A copy of the picture to the screen, at most one a frame however
+    /// many steps are drawn meanwhile.
+    void showOnNextFrame();
+    void showNow();
 
     TGraphKind m_kind = pgLine;
     int m_foreColor = 0x008000;
@@ -165,4 +175,7 @@ private:
     int m_stepsTaken = 0;
     /// Set while Replay places each step in its own band.
     bool m_replaying = false;
+    QTimer m_frameTimer;
+    /// Since the last copy to the screen was asked for.
+    QElapsedTimer m_shown;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Await.h"
-#include "FakeSerialPort.h"
+#include "FakePort.h"
 #include "LinkError.h"
 #include "SensorLink.h"
 #include "Waits.h"
@@ -18,7 +18,7 @@ class SensorLinkExchange : public ::testing::Test
 protected:
     SensorLinkExchange()
     {
-        auto port = std::make_unique<FakeSerialPort>();
+        auto port = std::make_unique<FakePort>();
         m_port = port.get();
         m_link.setPort(std::move(port));
     }
@@ -43,7 +43,7 @@ protected:
     }
 
     SensorLink m_link;
-    FakeSerialPort *m_port = nullptr;
+    FakePort *m_port = nullptr;
 };
 
 TEST_F(SensorLinkExchange, TheReplyGoesToTheOneWhoAsked)
