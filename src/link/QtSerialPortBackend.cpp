@@ -119,6 +119,7 @@ void QtSerialPortBackend::open()
         throw LinkError(QStringLiteral("%1 does not exist").arg(portName(m_portNumber)));
     m_serial.setPortName(device);
     configure();
+    ++m_openings;
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QString reason = m_serial.errorString();
         m_serial.clearError();
@@ -245,6 +246,11 @@ void QtSerialPortBackend::onErrorOccurred(QSerialPort::SerialPortError error)
     m_serial.close();
     m_serial.clearError();
     // Tell the upper layers from the event loop, not from inside the serial
-    // port's own notifier, since they may open message boxes.
-    QTimer::singleShot(0, this, [this, message] { emit portFailed(message); });
+    // port's own notifier, since they may open message boxes. By then the
+    // port may have been opened again: that opening is not the one that
+    // failed.
+    QTimer::singleShot(0, this, [this, message, opening = m_openings] {
+        if (opening == m_openings)
+            emit portFailed(message);
+    });
 }

@@ -65,4 +65,7 @@ private:
     /// Bytes read from the port and not yet handed on.
     QByteArray m_received;
     bool m_deliveryQueued = false;
+    /// Counts the openings, so a failure told late is not blamed on a port
+    /// opened after it.
+    quint64 m_openings = 0;
 };

@@ -2,6 +2,8 @@
 #include "LinkError.h"
 #include "QtSerialPortBackend.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,44 @@ TEST_F(QtSerialPortBackendTest, VanishedDeviceClosesAndReports)
     EXPECT_TRUE(failed.wait(2000));
     EXPECT_FALSE(m_port.isOpen());
     EXPECT_THROW(m_port.putChar('\r'), LinkError);
+}
+
+// The failure is told from the event loop. A port opened again before that
+// (the sensor plugged back in at once) is not the one that failed.
+TEST_F(QtSerialPortBackendTest, AFailureToldAfterTheNextOpeningIsNotBlamedOnIt)
+{
+    // Now and then the event loop tells the failure within the very pass
+    // that closed the port, before the test can open it again; such a try
+    // shows nothing and is made again on a fresh pair of terminals.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        PseudoTerminal unplugged;
+        PseudoTerminal replugged;
+        ASSERT_TRUE(unplugged.ok() && replugged.ok());
+        QString device = unplugged.slavePath();
+        QtSerialPortBackend port([&device](int) { return device; });
+        port.open();
+        QSignalSpy failed(&port, &SerialPort::portFailed);
+        unplugged.closeMaster();
+        // One pass of the event loop at a time, so the test opens the port
+        // again before the failure's turn comes.
+        QDeadlineTimer deadline(2000);
+        while (port.isOpen() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(port.isOpen());
+        if (failed.count() != 0)
+            continue;
+        device = replugged.slavePath();
+        port.open();
+
+        EXPECT_FALSE(failed.wait(200));
+        EXPECT_TRUE(port.isOpen());
+        QSignalSpy received(&port, &SerialPort::bytesReceived);
+        replugged.write("2410\r");
+        ASSERT_TRUE(received.wait(2000));
+        EXPECT_EQ(received.first().first().toByteArray(), QByteArray("2410\r"));
+        return;
+    }
+    FAIL() << "the failure was always told before the port could be opened again";
 }
 
 } // namespace
