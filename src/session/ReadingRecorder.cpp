@@ -43,11 +43,17 @@ std::optional<QString> ReadingRecorder::start(const QString &path)
 
 void ReadingRecorder::takeGraph(const GraphReading &reading)
 {
+    // Every reading of every loop passes here: a row is only made for a
+    // recording.
+    if (!isRecording())
+        return;
     write(Columns::Graph, ReadingCsv::graphRow(reading));
 }
 
 void ReadingRecorder::takeLive(const LiveReading &reading)
 {
+    if (!isRecording())
+        return;
     write(Columns::Live, ReadingCsv::liveRow(QDateTime::currentDateTimeUtc(), reading));
 }
 
