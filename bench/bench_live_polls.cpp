@@ -3,10 +3,15 @@
 // entered as the user enters them in the real main window, against the
 // paced simulated sensor: how many polls a second they achieve
 // against what the line allows for those bytes, and the CPU they cost.
+// With BENCH_PTY set the sensor is verrolink-sim on a pseudo-terminal,
+// reached through the real serial stack, and the processor time is the
+// window's alone.
 #include "AppSettings.h"
 #include "AutoSetupPage.h"
 #include "HealthPage.h"
 #include "PageControl.h"
+#include "QtSerialPortBackend.h"
+#include "SimProcess.h"
 #include "ProcessClock.h"
 #include "SimulatedPort.h"
 #include "TFrmMain.h"
@@ -21,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -52,24 +58,23 @@ QCoro::Task<bool> waitUntil(Condition condition, std::chrono::milliseconds timeo
     co_return true;
 }
 
+/// The "D" polls the sensor has received, with the sensor's time of each
+/// in milliseconds, since the last call.
+using TakePolls = std::function<QList<double>()>;
+
 /// Enters the page as the user does, measures its poll from the first "D"
 /// for the given time, and leaves the page again.
-QCoro::Task<Result> runPage(TFrmMain &window, SimulatedPort &port, QWidget *page, double seconds)
+QCoro::Task<Result> runPage(TFrmMain &window, const TakePolls &takePolls, QWidget *page, double seconds)
 {
     PageControl &pages = window.pageControl();
-    port.clearReceivedLines();
+    takePolls();
     pages.tabBar()->setCurrentIndex(pages.indexOf(page));
     // The page change re-reads the configuration first on some pages; the
     // measure starts with the first poll.
-    double firstPollMs = -1;
-    const auto firstPoll = [&port, &firstPollMs] {
-        for (const auto &r : port.receivedLines()) {
-            if (r.line == "D") {
-                firstPollMs = r.atMs;
-                return true;
-            }
-        }
-        return false;
+    QList<double> polls;
+    const auto firstPoll = [&] {
+        polls += takePolls();
+        return !polls.isEmpty();
     };
     Result result;
     if (!co_await waitUntil(firstPoll, 10s))
@@ -77,9 +82,10 @@ QCoro::Task<Result> runPage(TFrmMain &window, SimulatedPort &port, QWidget *page
     const double cpuAtFirstPoll = processCpuSeconds();
     co_await delayFor(std::chrono::milliseconds(qint64(seconds * 1000)));
     result.cpu = processCpuSeconds() - cpuAtFirstPoll;
-    result.seconds = (port.nowMs() - firstPollMs) / 1000.0;
-    for (const auto &r : port.receivedLines())
-        result.polls += r.line == "D" && r.atMs >= firstPollMs;
+    polls += takePolls();
+    // From the first poll to the start of the last: the polls in between.
+    result.seconds = (polls.last() - polls.first()) / 1000.0;
+    result.polls = int(polls.size()) - 1;
 
     pages.tabBar()->setCurrentIndex(0);
     co_await waitUntil([&window] { return !window.owner().hasUserActions(); }, 10s);
@@ -98,18 +104,26 @@ void report(const char *name, const Result &r)
                 100.0 * r.cpu / r.seconds);
 }
 
-QCoro::Task<> measureBoth(TFrmMain &window, std::unique_ptr<SimulatedPort> owned, double seconds)
+/// What a measure needs, kept by main for the whole run.
+struct Measure {
+    TFrmMain &window;
+    std::unique_ptr<SerialPort> port;
+    TakePolls takePolls;
+    double seconds = 0;
+};
+
+QCoro::Task<> measureBoth(Measure &measure)
 {
-    SimulatedPort &port = *owned;
-    if (!co_await window.FormCreate(std::move(owned))) {
+    TFrmMain &window = measure.window;
+    if (!co_await window.FormCreate(std::move(measure.port))) {
         QCoreApplication::exit(1);
         co_return;
     }
     window.show();
     co_await window.finishStartup();
 
-    report("Auto Setup poll", co_await runPage(window, port, &window.autoSetupPage(), seconds));
-    report("Health Check poll", co_await runPage(window, port, &window.healthPage(), seconds));
+    report("Auto Setup poll", co_await runPage(window, measure.takePolls, &window.autoSetupPage(), measure.seconds));
+    report("Health Check poll", co_await runPage(window, measure.takePolls, &window.healthPage(), measure.seconds));
     QCoreApplication::exit(0);
 }
 
@@ -140,14 +154,47 @@ int main(int argc, char **argv)
     window.setSettings(std::make_unique<AppSettings>(std::make_unique<QSettings>(user, QSettings::IniFormat),
                                                      std::make_unique<QSettings>(dir.filePath(QStringLiteral("i.ini")),
                                                                                  QSettings::IniFormat)));
+    const bool sweep = !qEnvironmentVariableIsSet("BENCH_STILL");
+    if (qEnvironmentVariableIsSet("BENCH_PTY")) {
+        // No latency: the line alone, as in process.
+        SimProcess sim({QStringLiteral("--log"), QStringLiteral("--latency"), QStringLiteral("0"),
+                        QStringLiteral("--type"), QStringLiteral("AAB"), QStringLiteral("--motion"),
+                        sweep ? QStringLiteral("sweep") : QStringLiteral("still")});
+        if (sim.device().isEmpty()) {
+            std::fprintf(stderr, "verrolink-sim did not start\n");
+            return 1;
+        }
+        const TakePolls takePolls = [&sim] {
+            QList<double> polls;
+            for (const SimProcess::Logged &logged : sim.takeLogged()) {
+                if (logged.line == QLatin1String("D"))
+                    polls.append(logged.atMs);
+            }
+            return polls;
+        };
+        Measure measure{window, std::make_unique<QtSerialPortBackend>(), takePolls, seconds};
+        measureBoth(measure);
+        return app.exec();
+    }
+
     auto owned = std::make_unique<SimulatedPort>();
     SimulatedPort &port = *owned;
     port.setTiming(SimulatedPort::Timing::Paced);
     // The line alone: the sensor's own thinking time is not the loops' cost.
     port.setReplyLatencyMs(0);
     port.sensor().setType("AAB");
-    if (!qEnvironmentVariableIsSet("BENCH_STILL"))
+    if (sweep)
         port.sensor().activator().setMotion(SimActivator::Motion::Sweep);
-    measureBoth(window, std::move(owned), seconds);
+    const TakePolls takePolls = [&port] {
+        QList<double> polls;
+        for (const auto &r : port.receivedLines()) {
+            if (r.line == "D")
+                polls.append(r.atMs);
+        }
+        port.clearReceivedLines();
+        return polls;
+    };
+    Measure measure{window, std::move(owned), takePolls, seconds};
+    measureBoth(measure);
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "FormBuilder.h"
 #include "ColorValue.h"
 #include "Session.h"
+#include "ReadoutLabel.h"
 #include "Tpgraph.h"
 
 #include <QCheckBox>
@@ -106,7 +107,10 @@ QGroupBox *HealthPage::buildStrengthGroup(QWidget *parent)
     m_strengthGraph->SetPenWidth(1);
     grid->addWidget(m_strengthGraph, 1, 1);
 
-    m_actPer = FormBuilder::label(m_strengthGraph, QStringLiteral("ActPer"), QStringLiteral("%"));
+    // Its text changes with every reading, and the chart under it is
+    // repainted as often.
+    m_actPer = new ReadoutLabel(QStringLiteral("%"), m_strengthGraph);
+    m_actPer->setObjectName(QStringLiteral("ActPer"));
     QFont bold = m_actPer->font();
     bold.setBold(true);
     m_actPer->setFont(bold);

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class ReadoutLabel;
 class Tpgraph;
 struct Session;
 
@@ -35,7 +36,7 @@ public:
     /// The activator strength's strip chart, GraphWidth by GraphHeight, with
     /// ActPer in its top-left corner.
     Tpgraph *StrengthGraph() const { return m_strengthGraph; }
-    QLabel *ActPer() const { return m_actPer; }
+    ReadoutLabel *ActPer() const { return m_actPer; }
     QPushButton *BtnPause() const { return m_btnPause; }
     QPushButton *BtnEnviro() const { return m_btnEnviro; }
     QProgressBar *TestProgress() const { return m_testProgress; }
@@ -53,7 +54,7 @@ private:
     QCheckBox *m_cbActOut = nullptr;
     QLineEdit *m_edTemp = nullptr;
     Tpgraph *m_strengthGraph = nullptr;
-    QLabel *m_actPer = nullptr;
+    ReadoutLabel *m_actPer = nullptr;
     QPushButton *m_btnPause = nullptr;
     QPushButton *m_btnEnviro = nullptr;
     QProgressBar *m_testProgress = nullptr;

@@ -7,6 +7,7 @@
 #include "HealthPage.h"
 #include "HealthRules.h"
 #include "PromptService.h"
+#include "ReadoutLabel.h"
 #include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorState.h"
@@ -99,17 +100,6 @@ QCoro::Task<bool> HealthPoller::poll(bool &timedOut, StopToken stop)
     co_return true;
 }
 
-namespace {
-
-void showText(QLabel *label, const QString &text)
-{
-    if (label->text() == text)
-        return;
-    label->setText(text);
-    label->adjustSize();
-}
-
-} // namespace
 
 void HealthPoller::showReading()
 {
@@ -119,7 +109,7 @@ void HealthPoller::showReading()
         Tpgraph *graph = m_page.StrengthGraph();
         graph->DataPoint(ColorValue::Blue, live.Strength);
         graph->Update();
-        showText(m_page.ActPer(), HealthRules::strengthPercentText(live.Strength));
+        m_page.ActPer()->showValue(HealthRules::strengthPercentText(live.Strength));
     }
     m_page.CbSensorFault()->setChecked(HealthRules::sensorFault(live.CoilA, live.CoilB, live.Baseline));
     const Sensor &sensor = state.sensor();
