@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QStaticText>
 
@@ -24,4 +26,9 @@ protected:
 
 private:
     QStaticText m_laidOut;
+    /// The text as last painted, and what it was painted with.
+    QImage m_picture;
+    QString m_pictureText;
+    QColor m_pictureColour;
+    QFont m_pictureFont;
 };

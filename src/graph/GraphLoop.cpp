@@ -119,6 +119,11 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
             break;
         }
     }
+    // The switch reading also went into the terminal's history. Nobody sees
+    // it there during a run (leaving this page ends the run); emptied after
+    // every pass, the history keeps the memory of a run of hours flat.
+    if (reading.arrived())
+        m_session.model.clearHistory();
     co_return true;
 }
 

@@ -42,6 +42,10 @@ TEST_F(GraphWindow, DataValue133IsDrawnOnTheChartAndTheBarAs73)
     openGraph("AAA", [](SimConfig &c) { c.setParam(SimConfig::Shift, 4500); });
     sensor().activator().setPosition(5553);
 
+    QStringList historyLines;
+    QObject context;
+    QObject::connect(&window().model(), &SessionModel::historyAppended, &context,
+                     [&historyLines](const QString &line) { historyLines << line; });
     bool checked = false;
     run([&](Receiver receiver, int count) {
         if (receiver != Receiver::CmdResponsePkt || count != 1)
@@ -70,36 +74,35 @@ TEST_F(GraphWindow, DataValue133IsDrawnOnTheChartAndTheBarAs73)
         // The switch reading 5553 lies above the closed point 600 of a sensor
         // whose open point (400) is not below zero: "Open".
         EXPECT_EQ(graph().RgSwitchStatus()->itemIndex(), 0);
-        // The reading went into the terminal's history; the run's end clears it.
         EXPECT_EQ(window().state().SwitchReading, 5553);
-        EXPECT_EQ(window().terminalPage().MMresponse()->toPlainText(), QStringLiteral("5553"));
         click(graph().BtnStopGraph());
     });
     EXPECT_TRUE(checked);
+    // The reading went into the terminal's history, which is emptied again.
+    EXPECT_EQ(historyLines.value(0), QStringLiteral("5553"));
     EXPECT_TRUE(window().terminalPage().MMresponse()->toPlainText().isEmpty());
 }
 
-TEST_F(GraphWindow, TheSwitchReadingsOfALongRunStayWithinTheHistorysBoundAndTheRunsEndClearsThem)
+// A run of hours must not grow the terminal's history: each pass's switch
+// reading goes into it and is gone again before the next pass.
+TEST_F(GraphWindow, TheSwitchReadingsOfALongRunLeaveTheHistoryEmptyPassByPass)
 {
     openGraph();
     sensor().activator().setPosition(1234);
-    constexpr int Bound = 3;
-    window().terminalPage().setHistoryLimit(Bound);
     QPlainTextEdit &history = *window().terminalPage().MMresponse();
+    int appended = 0;
+    QObject context;
+    QObject::connect(&window().model(), &SessionModel::historyAppended, &context,
+                     [&appended](const QString &) { ++appended; });
     int longest = 0;
-    QStringList lastSeen;
     run([&](Receiver receiver, int count) {
-        if (receiver != Receiver::CmdResponsePkt)
-            return;
-        longest = qMax(longest, history.blockCount());
-        lastSeen = history.toPlainText().split(QLatin1Char('\n'));
-        if (count == 3 * Bound)
+        longest = qMax(longest, int(history.toPlainText().size()));
+        if (receiver == Receiver::CmdResponsePkt && count == 6)
             click(graph().BtnStopGraph());
     });
 
-    EXPECT_EQ(longest, Bound);
-    EXPECT_EQ(lastSeen, QStringList(Bound, QStringLiteral("1234"))) << "the newest readings kept";
-    EXPECT_TRUE(history.toPlainText().isEmpty());
+    EXPECT_GE(appended, 5) << "the switch readings went into the history";
+    EXPECT_EQ(longest, 0) << "seen at any reply of the run";
     EXPECT_EQ(history.blockCount(), 1) << "an empty document";
 }
 
