@@ -6,23 +6,14 @@
 // With BENCH_PTY set the sensor is verrolink-sim on a pseudo-terminal,
 // reached through the real serial stack, and the processor time is the
 // window's alone.
-#include "AppSettings.h"
 #include "AutoSetupPage.h"
+#include "BenchWindow.h"
 #include "HealthPage.h"
-#include "PageControl.h"
 #include "QtSerialPortBackend.h"
 #include "SimProcess.h"
-#include "ProcessClock.h"
-#include "SimulatedPort.h"
-#include "TFrmMain.h"
-#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QSettings>
-#include <QTabBar>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -43,20 +34,6 @@ struct Result {
     double cpu = 0;
     int polls = 0;
 };
-
-/// Waits until condition holds, looking every millisecond; false after timeout.
-template<typename Condition>
-QCoro::Task<bool> waitUntil(Condition condition, std::chrono::milliseconds timeout)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout.count())
-            co_return false;
-        co_await delayFor(1ms);
-    }
-    co_return true;
-}
 
 /// The "D" polls the sensor has received, with the sensor's time of each
 /// in milliseconds, since the last call.
@@ -137,23 +114,8 @@ int main(int argc, char **argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
 
     QDir::setCurrent(QStringLiteral(VERROLINK_DATA_DIR));
-    QTemporaryDir dir;
-    const QString user = dir.filePath(QStringLiteral("user.ini"));
-    {
-        QSettings settings(user, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("CsvCount"), 500);
-        settings.setValue(QStringLiteral("ConfigOffset"), 0);
-        settings.setValue(QStringLiteral("ConfigLen"), 54);
-        settings.setValue(QStringLiteral("CalFac"), QStringLiteral("1.0"));
-    }
-    TFrmMain window;
-    window.prompts().setResponder([](const PromptService::Prompt &prompt) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(prompt.title), qPrintable(prompt.text));
-        return PromptService::Answer::Ok;
-    });
-    window.setSettings(std::make_unique<AppSettings>(std::make_unique<QSettings>(user, QSettings::IniFormat),
-                                                     std::make_unique<QSettings>(dir.filePath(QStringLiteral("i.ini")),
-                                                                                 QSettings::IniFormat)));
+    BenchWindow bench;
+    TFrmMain &window = bench.window;
     const bool sweep = !qEnvironmentVariableIsSet("BENCH_STILL");
     if (qEnvironmentVariableIsSet("BENCH_PTY")) {
         // No latency: the line alone, as in process.
@@ -177,12 +139,7 @@ int main(int argc, char **argv)
         return app.exec();
     }
 
-    auto owned = std::make_unique<SimulatedPort>();
-    SimulatedPort &port = *owned;
-    port.setTiming(SimulatedPort::Timing::Paced);
-    // The line alone: the sensor's own thinking time is not the loops' cost.
-    port.setReplyLatencyMs(0);
-    port.sensor().setType("AAB");
+    SimulatedPort &port = *bench.port;
     if (sweep)
         port.sensor().activator().setMotion(SimActivator::Motion::Sweep);
     const TakePolls takePolls = [&port] {
@@ -194,7 +151,7 @@ int main(int argc, char **argv)
         port.clearReceivedLines();
         return polls;
     };
-    Measure measure{window, std::move(owned), takePolls, seconds};
+    Measure measure{window, bench.takePort(), takePolls, seconds};
     measureBoth(measure);
     return app.exec();
 }

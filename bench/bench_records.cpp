@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -183,6 +185,36 @@ void submitting(const QString &dir)
 
 } // namespace
 
+/// The console program as a user runs it: `verrolink-cli records --sensor ID`
+/// on the file just filled, start-up and printing included.
+void measureConsole(const QString &file, int count)
+{
+    const QString program = QStringLiteral(VERROLINK_BINARY_DIR "/src/cli/verrolink-cli");
+    const int sensors = std::min(SensorCount, count);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VERROLINK_RECORDS"), QStringLiteral("sqlite:") + file);
+    std::vector<double> ms;
+    qsizetype lines = 0;
+    for (int i = 0; i < 20; ++i) {
+        QProcess cli;
+        cli.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        cli.start(program, {QStringLiteral("records"), QStringLiteral("--sensor"),
+                            sensorName(int(QRandomGenerator::global()->bounded(sensors)))});
+        if (!cli.waitForFinished(30000) || cli.exitCode() != 0) {
+            std::fprintf(stderr, "verrolink-cli records failed: %s\n", cli.readAllStandardError().constData());
+            return;
+        }
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        lines += cli.readAllStandardOutput().count('\n');
+    }
+    const Figures f = figures(ms);
+    std::printf("SQLite: verrolink-cli records --sensor ID among %d records, %lld lines printed: "
+                "median %.1f ms, slowest %.1f ms (20 runs, start-up included)\n",
+                count, static_cast<long long>(lines / 20), f.median, f.max);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -190,6 +222,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     try {
         listing("SQLite", RecordsUrl::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), count);
+        measureConsole(dir.filePath(QStringLiteral("bench.sqlite")), count);
         if (const QString server = qEnvironmentVariable("VERROLINK_TEST_PG"); !server.isEmpty())
             listing("PostgreSQL", RecordsUrl::parse(server), count);
         submitting(dir.path());
