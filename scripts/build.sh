@@ -19,4 +19,5 @@ while (($#)); do
 done
 "$root/scripts/setup-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${configure[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+# VERROLINK_JOBS limits the compile jobs where other builds share the machine.
+cmake --build "$build" -j "${VERROLINK_JOBS:-$(nproc)}" "${targets[@]}"

@@ -15,5 +15,6 @@ build="${BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 # Most tests spend their time waiting on timers and the simulated line, so
-# twice as many run at once as there are processors.
-ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 300
+# twice as many run at once as there are processors (VERROLINK_TEST_JOBS
+# says otherwise).
+ctest --output-on-failure -j "${VERROLINK_TEST_JOBS:-$(($(nproc) * 2))}" --timeout 300
