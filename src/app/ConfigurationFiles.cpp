@@ -6,14 +6,13 @@
 #include "ConfigFile.h"
 #include "ConfigFileError.h"
 #include "ConfigTransfer.h"
-#include "DetectionServices.h"
 #include "HandlerGuard.h"
 #include "LinkOwner.h"
 #include "MainMenu.h"
 #include "QtFileDialogs.h"
 #include "RecordFactory.h"
 #include "SessionModel.h"
-#include "TFrmMain.h"
+#include "SensorSession.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,14 +34,13 @@ QString typeText(const SensorIdentity &identity)
 
 } // namespace
 
-ConfigurationFiles::ConfigurationFiles(TFrmMain &window)
+ConfigurationFiles::ConfigurationFiles(SensorSession &session, MainMenu &menu, QWidget &window)
     : QObject(&window)
-    , m_window(window)
-    , m_writer(window.session(), window.detection().detection())
+    , m_session(session)
+    , m_writer(session.parts(), session.detection())
     , m_dialogs(std::make_unique<QtFileDialogs>(&window))
 {
-    MainMenu &menu = window.menu();
-    PromptService &prompts = window.prompts();
+    PromptService &prompts = session.prompts();
     connect(menu.SaveConfiguration1(), &QAction::triggered, this,
             [this, &prompts] { runGuarded(prompts, SaveConfiguration1Click()); });
     connect(menu.LoadConfiguration1(), &QAction::triggered, this,
@@ -91,25 +89,24 @@ QCoro::Task<QString> ConfigurationFiles::chooseFile(FileDialog dialog, QString s
 
 QCoro::Task<bool> ConfigurationFiles::readSensor(StopToken stop)
 {
-    Session &session = m_window.session();
-    BusyScope busy(session.busy);
-    session.check.stop();
-    co_return co_await m_window.detection().detection().InterrogateSensor(false, stop);
+    BusyScope busy(m_session.busy());
+    m_session.check().stop();
+    co_return co_await m_session.detection().InterrogateSensor(false, stop);
 }
 
 QCoro::Task<> ConfigurationFiles::showError(QString text, StopToken stop)
 {
-    co_await m_window.prompts().message(text, QStringLiteral("Error"), PromptService::Buttons::Ok, stop);
+    co_await m_session.prompts().message(text, QStringLiteral("Error"), PromptService::Buttons::Ok, stop);
 }
 
 QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
 {
-    const SensorState &state = m_window.state();
+    const SensorState &state = m_session.model().state();
     const QString path =
         co_await chooseFile(FileDialog::Save, suggestedName(state.Identity.TypeCode, state.Identity.SensorId));
     if (path.isEmpty())
         co_return;
-    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Save Configuration"));
+    const ActivityScope action = m_session.owner().begin(ActivityKind::UserAction, QStringLiteral("Save Configuration"));
     if (!co_await action.acquire())
         co_return;
     const StopToken stop = action.stop();
@@ -122,7 +119,7 @@ QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
     } catch (const ConfigFileError &e) {
         failure = e.message();
     }
-    SessionModel &model = m_window.model();
+    SessionModel &model = m_session.model();
     model.reportAction(RecordFactory::configurationSaved(
         model.recordedSensor(), {QDir::toNativeSeparators(path), state.ConfigText},
         failure ? ActionRecord::Outcome::Fail : ActionRecord::Outcome::Pass, failure.value_or(QString())));
@@ -133,7 +130,7 @@ QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
 void ConfigurationFiles::reportLoad(const QString &path, const QStringList &differences, const QStringList &commands,
                                     std::optional<bool> matched, const QString &reason)
 {
-    SessionModel &model = m_window.model();
+    SessionModel &model = m_session.model();
     RecordFactory::LoadConfiguration values{QDir::toNativeSeparators(path), differences, commands, matched,
                                             model.state().ConfigText};
     const ActionRecord::Outcome outcome = reason.isEmpty() ? ActionRecord::Outcome::Pass : ActionRecord::Outcome::Fail;
@@ -142,7 +139,7 @@ void ConfigurationFiles::reportLoad(const QString &path, const QStringList &diff
 
 QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
 {
-    if (!m_window.isWriteMode())
+    if (!m_session.model().writeMode())
         co_return;
     const QString path = co_await chooseFile(FileDialog::Load, QString());
     if (path.isEmpty())
@@ -160,14 +157,14 @@ QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
         co_return;
     }
 
-    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Load Configuration"));
+    const ActivityScope action = m_session.owner().begin(ActivityKind::UserAction, QStringLiteral("Load Configuration"));
     if (!co_await action.acquire())
         co_return;
     const StopToken stop = action.stop();
     // The differences are those of the sensor as it is now.
     if (!co_await readSensor(stop))
         co_return;
-    const SensorState &state = m_window.state();
+    const SensorState &state = m_session.model().state();
     if (const auto problem = ConfigFields::problem(state.ConfigText)) {
         co_await showError(
             QStringLiteral("The sensor's configuration cannot be compared with a file: %1.").arg(*problem), stop);
@@ -182,7 +179,7 @@ QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
     }
     const QList<ConfigTransfer::Difference> before =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
-    PromptService &prompts = m_window.prompts();
+    PromptService &prompts = m_session.prompts();
     if (before.isEmpty()) {
         co_await prompts.message(QStringLiteral("The sensor already matches %1. Nothing was written.").arg(name),
                                  QStringLiteral("Information"), PromptService::Buttons::Ok, stop);
@@ -197,8 +194,8 @@ QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()
 
     QStringList commands;
     {
-        BusyScope busy(m_window.session().busy);
-        commands = co_await ConfigTransfer(m_window.session(), m_writer)
+        BusyScope busy(m_session.busy());
+        commands = co_await ConfigTransfer(m_session.parts(), m_writer)
                        .writeDifferences(state.ConfigText, file.configText, stop);
     }
     if (stop.cancelled()) {

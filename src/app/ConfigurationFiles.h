@@ -13,8 +13,9 @@
 #include <optional>
 
 class FileDialogs;
-
-class TFrmMain;
+class MainMenu;
+class QWidget;
+class SensorSession;
 
 /// "&Save Configuration..." keeps the connected sensor's configuration in a
 /// file; "&Load Configuration..." shows how the sensor differs from a file
@@ -32,7 +33,8 @@ public:
     static inline const QString FileFilter =
         QStringLiteral("VerroLink configuration (*.vlcfg);;All files (*)");
 
-    explicit ConfigurationFiles(TFrmMain &window);
+    /// window parents the dialogs.
+    ConfigurationFiles(SensorSession &session, MainMenu &menu, QWidget &window);
     ~ConfigurationFiles() override;
 
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
@@ -54,7 +56,7 @@ private:
     void reportLoad(const QString &path, const QStringList &differences, const QStringList &commands,
                     std::optional<bool> matched, const QString &reason);
 
-    TFrmMain &m_window;
+    SensorSession &m_session;
     ConfigWriter m_writer;
     FileChooser m_chooser;
     std::unique_ptr<FileDialogs> m_dialogs;

@@ -2,17 +2,13 @@
 #include "TFrmComms.h"
 
 #include "BusyIndicator.h"
-#include "ConnectionCheck.h"
-#include "LinkOwner.h"
-#include "SessionModel.h"
-#include "Waits.h"
-#include "DetectionServices.h"
-#include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "LinkError.h"
+#include "PortHolder.h"
 #include "PortOpener.h"
+#include "SensorSession.h"
 #include "SerialPort.h"
-#include "TFrmMain.h"
+#include "Waits.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -24,9 +20,10 @@
 
 #include <optional>
 
-TFrmComms::TFrmComms(TFrmMain &window)
-    : QDialog(&window)
-    , m_window(window)
+TFrmComms::TFrmComms(SensorSession &session, PortHolder &holder, QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_holder(holder)
 {
     setObjectName(QStringLiteral("FrmComms"));
     setWindowTitle(QStringLiteral("Setup"));
@@ -52,7 +49,7 @@ TFrmComms::TFrmComms(TFrmMain &window)
     layout->addWidget(m_setComms);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_setComms, &QPushButton::clicked, this, [this] { runGuarded(m_window.prompts(), SetCommsClick()); });
+    connect(m_setComms, &QPushButton::clicked, this, [this] { runGuarded(m_session.prompts(), SetCommsClick()); });
 }
 
 void TFrmComms::buildPortList()
@@ -61,7 +58,7 @@ void TFrmComms::buildPortList()
         return;
     m_listed = true;
     // The port the application holds counts as available, so it is listed.
-    for (const int n : PortOpener::availablePorts(m_window.link().port()))
+    for (const int n : PortOpener::availablePorts(m_session.link().port()))
         m_comport->addItem(SerialPort::portName(n));
 }
 
@@ -69,7 +66,7 @@ void TFrmComms::selectKeptPort()
 {
     m_comport->clearSelection();
     m_comport->setCurrentItem(nullptr);
-    const QString kept = SerialPort::portName(m_window.keptPortNumber());
+    const QString kept = SerialPort::portName(m_holder.keptPortNumber());
     for (int row = 0; row < m_comport->count(); ++row) {
         if (m_comport->item(row)->text() == kept) {
             m_comport->setCurrentRow(row);
@@ -90,31 +87,35 @@ void TFrmComms::SetupClick()
 
 QCoro::Task<> TFrmComms::SetCommsClick()
 {
-    SensorLink &link = m_window.link();
-    Session &session = m_window.session();
+    SensorLink &link = m_session.link();
+    Session &session = m_session.parts();
     const QPointer<QPushButton> setComms = m_setComms;
     m_setComms->setEnabled(false);
     const auto ready = qScopeGuard([setComms] {
         if (setComms)
             setComms->setEnabled(true);
     });
-    const ActivityScope action = m_window.owner().begin(ActivityKind::UserAction, QStringLiteral("Port change"));
+    // The port chosen when Set was pressed.
+    const QList<QListWidgetItem *> selected = m_comport->selectedItems();
+    const std::optional<int> chosen =
+        selected.isEmpty() ? std::nullopt : std::optional(selected.constFirst()->text().mid(3).toInt());
+    const ActivityScope action = m_session.owner().begin(ActivityKind::UserAction, QStringLiteral("Port change"));
     if (!co_await action.acquire())
         co_return;
     const StopToken stop = action.stop();
     std::optional<BusyScope> busy(std::in_place, session.busy);
-    m_window.model().leaveWriteMode();
+    m_session.model().leaveWriteMode();
     m_portChanging = true;
     session.check.stop();
 
-    const QList<QListWidgetItem *> selected = m_comport->selectedItems();
-    if (selected.isEmpty()) {
+    if (!chosen) {
         // Nothing chosen: the port stays as it is and is detected again.
-        m_setComms->setEnabled(true);
+        if (setComms)
+            setComms->setEnabled(true);
         busy.reset();
     } else {
-        const int n = selected.constFirst()->text().mid(3).toInt();
-        m_window.setKeptPortNumber(n);
+        const int n = *chosen;
+        m_holder.setKeptPortNumber(n);
         std::optional<QString> failure;
         try {
             SerialPort &port = link.port();
@@ -122,7 +123,7 @@ QCoro::Task<> TFrmComms::SetCommsClick()
             if (!co_await paceFor(PortSettle, stop))
                 co_return;
             port.setPortNumber(n);
-            m_window.ShowPortSettings();
+            m_holder.ShowPortSettings();
             if (!co_await paceFor(PortSettle, stop))
                 co_return;
             link.reopen();
@@ -133,25 +134,25 @@ QCoro::Task<> TFrmComms::SetCommsClick()
             // Detection could only fail on a port that is not open; the
             // user learns why this one would not open and may pick another.
             busy.reset();
-            m_window.prompts().errorReport(*failure);
+            m_session.prompts().errorReport(*failure);
             co_return;
         }
     }
 
     if (!co_await paceFor(PortSettle, stop))
         co_return;
-    const bool detected = co_await m_window.detection().detection().InterrogateSensor(false, stop);
+    const bool detected = co_await m_session.detection().InterrogateSensor(false, stop);
     if (stop.cancelled())
         co_return;
     if (detected) {
         m_portChanging = false;
         // Detection restarts the watchdog; the Terminal page keeps it off
         // so that it never probes between typed commands.
-        if (m_window.model().isActive(Page::Terminal))
+        if (m_session.model().isActive(Page::Terminal))
             session.check.stop();
         else
             session.check.start();
         accept();
     }
-    m_window.setActivePage(&m_window.graphPage());
+    m_holder.showGraphDisplay();
 }

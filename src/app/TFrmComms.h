@@ -6,9 +6,10 @@
 
 #include <chrono>
 
+class PortHolder;
 class QListWidget;
 class QPushButton;
-class TFrmMain;
+class SensorSession;
 
 /// The port setup dialog ("Setup"): the available ports, listed once, and
 /// "Set", which moves the application to the chosen port and detects the
@@ -27,10 +28,10 @@ public:
     static constexpr int ButtonHeight = 33;
     static constexpr std::chrono::milliseconds PortSettle{100};
 
-    explicit TFrmComms(TFrmMain &window);
+    TFrmComms(SensorSession &session, PortHolder &holder, QWidget *parent);
 
-    /// Lists the available ports of the main window's port, the one it
-    /// holds included; only the first call lists them.
+    /// Lists the available ports of the session's port, the one it holds
+    /// included; only the first call lists them.
     void buildPortList();
 
     QListWidget *Comport() const { return m_comport; }
@@ -49,7 +50,8 @@ public:
 private:
     void selectKeptPort();
 
-    TFrmMain &m_window;
+    SensorSession &m_session;
+    PortHolder &m_holder;
     QListWidget *m_comport = nullptr;
     QPushButton *m_setComms = nullptr;
     bool m_portChanging = false;

@@ -1,54 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TFrmMain.h"
 
-#include "ActionRecorder.h"
 #include "AutoSetupHandlers.h"
+#include "AutoSetupLiveView.h"
 #include "AutoSetupPage.h"
 #include "CompactTabStyle.h"
+#include "ConfigReadout.h"
 #include "ConfigurationControls.h"
 #include "ConfigurationFiles.h"
-#include "ConfigurationWiring.h"
 #include "ControlEffects.h"
-#include "ConfigReadout.h"
-#include "Detection.h"
-#include "DetectionServices.h"
 #include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "HealthPage.h"
+#include "HealthView.h"
 #include "MainMenu.h"
 #include "ManualSetupPage.h"
 #include "MarkerPictures.h"
 #include "PageControl.h"
-#include "PageSwitcher.h"
 #include "PasswordHash.h"
 #include "PictureFiles.h"
-#include "QtFileDialogs.h"
-#include "ReadingRecording.h"
-#include "Reconnector.h"
 #include "PortOpener.h"
 #include "ProductionCalibration.h"
 #include "ProductionPage.h"
+#include "QtFileDialogs.h"
+#include "ReadingRecording.h"
+#include "RecordsStatus.h"
 #include "SerialPort.h"
 #include "TFrmAbout.h"
-#include "RecordStore.h"
 #include "TFrmComms.h"
-#include "TFrmHistory.h"
 #include "TerminalHandlers.h"
 #include "TerminalPage.h"
-#include "Wakeup.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -73,31 +65,12 @@ TFrmMain::TFrmMain(QWidget *parent)
 
     m_menu = std::make_unique<MainMenu>(*menuBar());
     buildPages();
-    buildStatusBar();
+    QLabel *recordsWaiting = buildStatusBar();
     connectMenu();
     connectModel();
-    m_detection = new DetectionServices(*this);
-    // Before any page is shown, so the Manual Setup page's first show is seen.
-    m_configuration = wireConfigurationControls(*this);
-    m_terminalHandlers =
-        new TerminalHandlers(m_session, m_detection->detection(), *m_terminalPage, m_terminalLog,
-                             [this](const QString &text) { setStatusPanelText(1, text); }, this);
-    m_productionHandlers = new ProductionCalibration(m_session, *m_productionPage, this);
-    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, this);
-    m_pageSwitcher = new PageSwitcher(m_session, m_detection->detection(), m_configuration->optionMenus(),
-                                      MainPages{*m_graphPage, *m_autoSetupPage, *m_healthPage, *m_manualSetupPage,
-                                                *m_terminalPage, *m_productionPage},
-                                      this);
-    m_autoSetupHandlers = new AutoSetupHandlers(m_session, *m_autoSetupPage, m_pageSwitcher->autoSetupPoller(),
-                                                m_configuration->writer(), this);
-    m_configurationFiles = new ConfigurationFiles(*this);
-    connectReconnection();
-    connectRecords();
+    buildHandlers();
+    m_records = new RecordsStatus(m_session, *recordsWaiting, *m_menu->SensorHistory(), *this);
     connectRecordings();
-    connect(m_terminalPage, &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
-        if (m_settings)
-            m_settings->setTerminalView(view.timestamps, view.hexadecimal);
-    });
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -112,25 +85,27 @@ TFrmMain::~TFrmMain()
 {
     // Every activity still running ends first, while everything it refers
     // to is still there; then the records on their way to the disk.
-    m_owner.close();
+    m_session.owner().close();
     delete m_readingRecording;
-    delete m_recorder;
-    // The handlers and the pages refer to the session's members, which go
-    // before the window's children would.
+    delete m_records;
+    // The handlers and the pages refer to the session, which goes before
+    // the window's children would.
     delete m_configurationFiles;
     delete m_autoSetupHandlers;
+    delete m_autoSetupView;
+    delete m_healthView;
     delete m_comms;
-    delete m_pageSwitcher;
     delete m_terminalHandlers;
     delete m_productionHandlers;
+    delete m_graphDisplay;
     delete m_configuration;
-    delete m_detection;
     delete takeCentralWidget();
     endStartupBusy();
 }
 
 void TFrmMain::buildPages()
 {
+    Session &parts = m_session.parts();
     m_pageControl = new PageControl(this);
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     // All six tabs, Production included, must fit the fixed window width
@@ -138,12 +113,12 @@ void TFrmMain::buildPages()
     auto *tabStyle = new CompactTabStyle();
     tabStyle->setParent(m_pageControl->tabBar());
     m_pageControl->tabBar()->setStyle(tabStyle);
-    m_graphPage = new GraphPage(m_session, m_pageControl);
-    m_autoSetupPage = new AutoSetupPage(m_session, *m_pictures, m_pageControl);
-    m_healthPage = new HealthPage(m_session, m_pageControl);
-    m_manualSetupPage = new ManualSetupPage(m_session, m_pageControl);
-    m_terminalPage = new TerminalPage(m_session, m_pageControl);
-    m_productionPage = new ProductionPage(m_session, m_pageControl);
+    m_graphPage = new GraphPage(parts, m_pageControl);
+    m_autoSetupPage = new AutoSetupPage(parts, *m_pictures, m_pageControl);
+    m_healthPage = new HealthPage(parts, m_pageControl);
+    m_manualSetupPage = new ManualSetupPage(parts, m_pageControl);
+    m_terminalPage = new TerminalPage(parts, m_pageControl);
+    m_productionPage = new ProductionPage(parts, m_pageControl);
     m_pageControl->addPage(m_graphPage, QStringLiteral("Graph Display"));
     m_pageControl->addPage(m_autoSetupPage, QStringLiteral("Auto Setup"));
     m_pageControl->addPage(m_healthPage, QStringLiteral("Health Check"));
@@ -158,7 +133,32 @@ void TFrmMain::buildPages()
     connect(m_pageControl, &PageControl::activePageChanged, this, &TFrmMain::onActivePageChanged);
 }
 
-void TFrmMain::buildStatusBar()
+void TFrmMain::buildHandlers()
+{
+    Session &parts = m_session.parts();
+    // Before any page is shown, so the Manual Setup page's first show is seen.
+    const AutoSetupTwins twins{m_autoSetupPage->topLimitRow(),  m_autoSetupPage->bottomLimitRow(),
+                               m_autoSetupPage->dropoutRow(),   m_autoSetupPage->MinSetPoint(),
+                               m_autoSetupPage->MaxSetPoint(),  m_autoSetupPage->SwitchClosed(),
+                               m_autoSetupPage->SwitchOpen(),   m_autoSetupPage->GrpAutoSetup()};
+    m_configuration =
+        new ConfigurationControls(m_session, *m_manualSetupPage, twins, m_menu->optionItems(), this);
+    m_terminalHandlers = new TerminalHandlers(m_session, *m_terminalPage, m_terminalLog,
+                                              [this](const QString &text) { setStatusPanelText(1, text); }, this);
+    m_productionHandlers = new ProductionCalibration(m_session, *m_productionPage, this);
+    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, this);
+    m_autoSetupView = new AutoSetupLiveView(parts, *m_autoSetupPage, this);
+    m_healthView = new HealthView(parts, m_session.healthPoll(), *m_healthPage, this);
+    m_autoSetupHandlers =
+        new AutoSetupHandlers(parts, *m_autoSetupPage, *m_autoSetupView, m_configuration->writer(), this);
+    m_configurationFiles = new ConfigurationFiles(m_session, *m_menu, *this);
+    connect(m_terminalPage, &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
+        if (m_settings)
+            m_settings->setTerminalView(view.timestamps, view.hexadecimal);
+    });
+}
+
+QLabel *TFrmMain::buildStatusBar()
 {
     QStatusBar *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -190,53 +190,56 @@ void TFrmMain::buildStatusBar()
         m_statusPanels[i] = panel;
     }
     // Shown only while records wait for a line's server.
-    m_recordsWaiting = new QLabel(strip);
-    m_recordsWaiting->setObjectName(QStringLiteral("RecordsWaiting"));
-    m_recordsWaiting->setFrameShape(QFrame::Panel);
-    m_recordsWaiting->setFrameShadow(QFrame::Sunken);
-    m_recordsWaiting->hide();
-    layout->addWidget(m_recordsWaiting);
+    auto *recordsWaiting = new QLabel(strip);
+    recordsWaiting->setObjectName(QStringLiteral("RecordsWaiting"));
+    recordsWaiting->setFrameShape(QFrame::Panel);
+    recordsWaiting->setFrameShadow(QFrame::Sunken);
+    recordsWaiting->hide();
+    layout->addWidget(recordsWaiting);
     bar->addWidget(strip, 1);
     setStatusBar(bar);
-    m_statusPanels[2]->setText(m_model.writeMode() ? WriteText : ReadOnlyText);
+    m_statusPanels[2]->setText(isWriteMode() ? WriteText : ReadOnlyText);
+    return recordsWaiting;
 }
 
 void TFrmMain::connectMenu()
 {
-    connect(m_menu->Exit1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { Exit1Click(); }); });
-    connect(m_menu->AllowChanges(), &QAction::triggered, this,
-            [this] { runGuarded(m_prompts, [this] { AllowChangesClick(); }); });
+    const auto guarded = [this](QAction *item, void (TFrmMain::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { runGuarded(m_prompts, [this, handler] { (this->*handler)(); }); });
+    };
+    guarded(m_menu->Exit1(), &TFrmMain::Exit1Click);
+    guarded(m_menu->AllowChanges(), &TFrmMain::AllowChangesClick);
+    guarded(m_menu->About1(), &TFrmMain::About1Click);
+    guarded(m_menu->Contents1(), &TFrmMain::Contents1Click);
     connect(m_menu->Setup1(), &QAction::triggered, this, [this] {
         runGuarded(m_prompts, [this] {
             if (m_comms)
                 m_comms->SetupClick();
         });
     });
-    connect(m_menu->About1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
-    connect(m_menu->Contents1(), &QAction::triggered, this,
-            [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
+    connect(m_menu->DetectSensor1(), &QAction::triggered, this,
+            [this] { runGuarded(m_prompts, m_session.detection().DetectSensor1Click()); });
+    connect(m_menu->ReconnectAutomatically(), &QAction::toggled, this, [this](bool on) {
+        m_session.reconnector().setEnabled(on);
+        if (m_settings)
+            m_settings->setReconnectAutomatically(on);
+    });
 }
 
-void TFrmMain::connectRecords()
+ActionRecorder &TFrmMain::recorder() const
 {
-    m_recorder = new ActionRecorder(m_model, this);
-    m_recordsWaitingDelay.setSingleShot(true);
-    m_recordsWaitingDelay.setInterval(RecordsWaitingDelay);
-    connect(&m_recordsWaitingDelay, &QTimer::timeout, this, [this] {
-        m_recordsWaiting->show();
-        showRecordsWaiting(m_recordsWaitingCount);
-    });
-    connect(m_recorder, &ActionRecorder::pendingChanged, this, &TFrmMain::showRecordsWaiting);
-    // A record that could not be kept is never dropped without a word.
-    connect(m_recorder, &ActionRecorder::failed, this, [this](const QString &message) { m_prompts.errorReport(message); });
-    connect(m_menu->SensorHistory(), &QAction::triggered, this,
-            [this] { runGuarded(m_prompts, [this] { SensorHistoryClick(); }); });
+    return m_records->recorder();
+}
+
+void TFrmMain::SensorHistoryClick()
+{
+    m_records->SensorHistoryClick();
 }
 
 void TFrmMain::connectRecordings()
 {
     const auto dialogs = [this]() -> FileDialogs & { return fileDialogs(); };
-    m_readingRecording = new ReadingRecording(m_session, *m_menu->RecordReadings(), dialogs, this);
+    m_readingRecording = new ReadingRecording(m_session.parts(), *m_menu->RecordReadings(), dialogs, this);
     m_pictureFiles = std::make_unique<PictureFiles>(m_prompts, dialogs);
     m_graphPage->setPictureSaver([this](const QImage &picture, const QString &name) {
         runGuarded(m_prompts, m_pictureFiles->savePicture(picture, name));
@@ -255,62 +258,17 @@ void TFrmMain::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
     m_fileDialogs = std::move(dialogs);
 }
 
-void TFrmMain::showRecordsWaiting(int count)
-{
-    m_recordsWaitingCount = count;
-    if (count == 0) {
-        m_recordsWaitingDelay.stop();
-        m_recordsWaiting->hide();
-        return;
-    }
-    m_recordsWaiting->setText(count == 1 ? QStringLiteral("1 record waiting")
-                                         : QStringLiteral("%1 records waiting").arg(count));
-    if (m_recordsWaiting->isHidden() && !m_recordsWaitingDelay.isActive())
-        m_recordsWaitingDelay.start();
-}
-
-void TFrmMain::SensorHistoryClick()
-{
-    RecordStore &store = m_recorder->store();
-    auto *history = new TFrmHistory(store, state().Identity.SensorId, this);
-    history->setSourceDescription(store.description());
-    history->setAttribute(Qt::WA_DeleteOnClose);
-    history->open();
-}
-
-void TFrmMain::connectReconnection()
-{
-    Reconnector &reconnector = m_detection->reconnector();
-    connect(m_menu->ReconnectAutomatically(), &QAction::toggled, this, [this, &reconnector](bool on) {
-        reconnector.setEnabled(on);
-        if (m_settings)
-            m_settings->setReconnectAutomatically(on);
-    });
-    // The page stays; what ran on it runs again.
-    connect(&reconnector, &Reconnector::resumed, this, [this](const Reconnector::Interrupted &interrupted) {
-        if (interrupted.graphRun && m_model.isActive(Page::GraphDisplay))
-            m_graphDisplay->startRun();
-        if (interrupted.livePoll && m_model.activePage() == interrupted.page)
-            m_pageSwitcher->startLivePoll();
-    });
-    connect(&reconnector, &Reconnector::replaced, this, [this] { runGuarded(m_prompts, tellAnotherSensor()); });
-}
-
-QCoro::Task<> TFrmMain::tellAnotherSensor()
-{
-    co_await m_prompts.message(Reconnector::anotherSensorText(state().Identity), QStringLiteral("Information"));
-}
-
 void TFrmMain::connectModel()
 {
-    connect(&m_model, &SessionModel::captionChanged, this, &QWidget::setWindowTitle);
-    connect(&m_model, &SessionModel::statusMessageChanged, this,
+    const SessionModel &model = m_session.model();
+    connect(&model, &SessionModel::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&model, &SessionModel::statusMessageChanged, this,
             [this](const QString &text) { setStatusPanelText(1, text); });
-    connect(&m_model, &SessionModel::sensorPagesEnabledChanged, this, &TFrmMain::setSensorPagesEnabled);
-    connect(&m_model, &SessionModel::restoreEnabledChanged, m_menu->RestoreSettings(), &QAction::setEnabled);
-    connect(&m_model, &SessionModel::identityChanged, this, &TFrmMain::applyControlEffects);
-    connect(&m_model, &SessionModel::readoutChanged, this, &TFrmMain::showReadout);
-    connect(&m_model, &SessionModel::writeModeChanged, this, [this](bool write) {
+    connect(&model, &SessionModel::sensorPagesEnabledChanged, this, &TFrmMain::setSensorPagesEnabled);
+    connect(&model, &SessionModel::restoreEnabledChanged, m_menu->RestoreSettings(), &QAction::setEnabled);
+    connect(&model, &SessionModel::identityChanged, this, &TFrmMain::applyControlEffects);
+    connect(&model, &SessionModel::readoutChanged, this, &TFrmMain::showReadout);
+    connect(&model, &SessionModel::writeModeChanged, this, [this](bool write) {
         m_menu->AllowChanges()->setChecked(write);
         ApplyAccessMode(write);
     });
@@ -369,9 +327,10 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     m_startupBusy = true;
     m_busy.beginBusy();
     QLocale::setDefault(QLocale::c());
-    m_link.setPort(std::move(port));
+    m_session.setPort(std::move(port));
 
-    const auto opened = co_await PortOpener::openWorkingPort(m_link.port(), settings().storedPort(), m_prompts);
+    const auto opened =
+        co_await PortOpener::openWorkingPort(m_session.link().port(), settings().storedPort(), m_prompts);
     if (!opened) {
         endStartupBusy();
         co_await m_prompts.message(QStringLiteral("No working serial port found"), DesignCaption);
@@ -382,7 +341,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
     m_terminalPage->setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
     // Its port list follows the first detection (finishStartup).
-    m_comms = new TFrmComms(*this);
+    m_comms = new TFrmComms(m_session, *this, this);
     emit portOpened();
     if (readStartupSettings())
         decideAdvancedMode();
@@ -391,23 +350,21 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
 
 bool TFrmMain::readStartupSettings()
 {
+    bool read = true;
     try {
         settings().readStartupValues(m_startupValues);
     } catch (const std::exception &e) {
         m_prompts.errorReport(QString::fromUtf8(e.what()));
-        state().ConfigOffset = m_startupValues.ConfigOffset;
-        state().CalFac = m_startupValues.CalFac;
-        return false;
+        read = false;
     }
-    state().ConfigOffset = m_startupValues.ConfigOffset;
-    state().CalFac = m_startupValues.CalFac;
-    return true;
+    m_session.model().setInstallation(m_startupValues.ConfigOffset, m_startupValues.CalFac);
+    return read;
 }
 
 void TFrmMain::decideAdvancedMode()
 {
     const bool advanced = PasswordHash::matches(m_startupValues.PrivPword, settings().advancedWordHash());
-    m_model.setAdvancedMode(advanced);
+    m_session.model().setAdvancedMode(advanced);
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
     m_pageControl->setPageVisible(m_productionPage, advanced);
     m_terminalPage->setAdvancedMode(advanced);
@@ -415,36 +372,28 @@ void TFrmMain::decideAdvancedMode()
 
 void TFrmMain::ShowPortSettings()
 {
-    const SerialPort &port = m_link.port();
+    const SerialPort &port = m_session.link().port();
     setStatusPanelText(0, PortOpener::portSettingsText(port.portNumber(), SerialPort::DataBits, port.parityName(),
                                                        SerialPort::StopBits, SerialPort::BaudRate));
+}
+
+void TFrmMain::showGraphDisplay()
+{
+    setActivePage(m_graphPage);
 }
 
 QCoro::Task<> TFrmMain::FormClose()
 {
     setWindowTitle(QStringLiteral("VerroLink Closing..."));
-    m_check.stop();
-    // Every activity ends at its next step: nothing more goes to the sensor.
-    m_owner.close();
-    if (!m_owner.isIdle()) {
-        Wakeup idle;
-        QTimer grace;
-        grace.setSingleShot(true);
-        connect(&grace, &QTimer::timeout, &grace, [&idle] { idle.wakeLater(0); });
-        const QMetaObject::Connection ended =
-            connect(&m_owner, &LinkOwner::becameIdle, this, [&idle] { idle.wakeLater(0); });
-        grace.start(CloseGrace);
-        co_await idle;
-        disconnect(ended);
-    }
+    co_await m_session.close(CloseGrace);
     // The log is complete on the disk already; closing it is tidiness. A
     // recording has its last rows still to write.
     m_terminalLog.close();
     m_readingRecording->recorder().stop();
     // A port change whose detection failed is not kept.
-    if (!(m_comms && m_comms->isPortChanging()) && m_link.hasPort()) {
+    if (!(m_comms && m_comms->isPortChanging()) && m_session.link().hasPort()) {
         try {
-            settings().writePort(m_link.port().portNumber());
+            settings().writePort(m_session.link().port().portNumber());
         } catch (...) {
             // Closing goes on whatever the settings store says.
         }
@@ -490,7 +439,7 @@ void TFrmMain::ApplyAccessMode(bool write)
 void TFrmMain::AllowChangesClick()
 {
     // The item ticks itself when chosen; the mode follows the tick.
-    m_model.setWriteMode(m_menu->AllowChanges()->isChecked());
+    m_session.model().setWriteMode(m_menu->AllowChanges()->isChecked());
 }
 
 QCoro::Task<> TFrmMain::finishStartup()
@@ -498,7 +447,7 @@ QCoro::Task<> TFrmMain::finishStartup()
     // A port error here must not leave the splash window standing: it is
     // reported and start-up carries on to the Graph Display page.
     try {
-        co_await m_detection->detection().startupDetection();
+        co_await m_session.detection().startupDetection();
     } catch (const std::exception &e) {
         m_prompts.errorReport(QString::fromUtf8(e.what()));
     }
@@ -509,7 +458,7 @@ QCoro::Task<> TFrmMain::finishStartup()
     if (m_comms)
         m_comms->buildPortList();
     setActivePage(m_graphPage);
-    m_model.setStartingUp(false);
+    m_session.model().setStartingUp(false);
     endStartupBusy();
     // From here on the main window is up; its messages need not stay above
     // everything else.
@@ -528,11 +477,11 @@ void TFrmMain::onActivePageChanged(QWidget *page, bool byUser)
 {
     // The one place that knows which page is active; everything else asks
     // the model.
-    m_model.setActivePage(pageId(page));
+    m_session.model().setActivePage(pageId(page));
     if (!byUser)
         return;
     emit pageChangedByUser();
-    runGuarded(m_prompts, m_pageSwitcher->PageControl1Change());
+    runGuarded(m_prompts, m_session.pageChange().PageControl1Change());
 }
 
 bool TFrmMain::setActivePage(QWidget *page)

@@ -2,55 +2,53 @@
 #pragma once
 
 #include "AppSettings.h"
-#include "ConnectionCheck.h"
-#include "LinkOwner.h"
 #include "MessageBoxPrompts.h"
 #include "Page.h"
-#include "SensorLink.h"
-#include "Session.h"
-#include "SessionModel.h"
+#include "PortHolder.h"
+#include "SensorSession.h"
 #include "TerminalLog.h"
 #include "WaitCursor.h"
 
 #include <QCoroTask>
 #include <QMainWindow>
-#include <QTimer>
-
-#include <chrono>
 
 #include <array>
 #include <memory>
 
 class ActionRecorder;
-class FileDialogs;
-class PictureFiles;
-class ReadingRecording;
 class AutoSetupHandlers;
+class AutoSetupLiveView;
 class AutoSetupPage;
 class ConfigurationControls;
 class ConfigurationFiles;
-class DetectionServices;
+class FileDialogs;
 class GraphDisplay;
 class GraphPage;
 class HealthPage;
+class HealthView;
 class MainMenu;
 class ManualSetupPage;
 class MarkerPictures;
 class PageControl;
-class PageSwitcher;
+class PictureFiles;
 class ProductionCalibration;
 class ProductionPage;
 class QLabel;
+class ReadingRecording;
+class RecordsStatus;
 class SerialPort;
 class TerminalHandlers;
 class TerminalPage;
 class TFrmComms;
+struct ConfigReadout;
+struct ControlEffects;
 
-/// The main window: owns the link and its owner, the model, the prompts and
-/// the hourglass, and holds the six pages, the menu and the status bar. Page
-/// work lives in the pages and their handlers; this class only builds,
-/// wires, starts and closes, and shows the model on the window's own parts.
-class TFrmMain : public QMainWindow
+/// The main window: a shell that shows one sensor session. It holds the
+/// six pages, the menu and the status bar, the prompts and the hourglass
+/// the session asks; the session holds the link, the model and every
+/// activity on the sensor. This class builds, wires, starts and closes,
+/// and shows the model on the window's own parts.
+class TFrmMain : public QMainWindow, public PortHolder
 {
     Q_OBJECT
 
@@ -59,9 +57,7 @@ public:
     static constexpr int ClientHeight = 404;
     static constexpr int StatusPanelCount = 3;
     /// Closing waits at most this long for the activities to end.
-    static constexpr std::chrono::milliseconds CloseGrace{2000};
-    /// Records waiting this long are shown in the status bar.
-    static constexpr std::chrono::milliseconds RecordsWaitingDelay{1000};
+    static constexpr std::chrono::milliseconds CloseGrace = SensorSession::CloseGrace;
 
     explicit TFrmMain(QWidget *parent = nullptr);
     ~TFrmMain() override;
@@ -77,7 +73,6 @@ public:
     /// for them to end, the port saved; then the window closes.
     QCoro::Task<> FormClose();
     bool isClosed() const { return m_closed; }
-    void ShowPortSettings();
 
     /// Enables or disables every control that writes to the sensor.
     void ApplyAccessMode(bool write);
@@ -108,13 +103,12 @@ public:
     void setStatusPanelText(int index, const QString &text);
 
     MainMenu &menu() const { return *m_menu; }
-    /// Detection, its view and the watchdog.
-    DetectionServices &detection() const { return *m_detection; }
     ConfigurationControls &configuration() const { return *m_configuration; }
-    PageSwitcher &pageSwitcher() const { return *m_pageSwitcher; }
     AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
+    AutoSetupLiveView &autoSetupView() const { return *m_autoSetupView; }
+    HealthView &healthView() const { return *m_healthView; }
     ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
-    /// The Graph Display page's handlers and its run.
+    /// The Graph Display page's handlers.
     GraphDisplay &graphDisplay() const { return *m_graphDisplay; }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
@@ -123,7 +117,7 @@ public:
     /// The Production page's handlers.
     ProductionCalibration &productionHandlers() const { return *m_productionHandlers; }
     /// Keeps the records of what was done to the sensor.
-    ActionRecorder &recorder() const { return *m_recorder; }
+    ActionRecorder &recorder() const;
     /// File, Sensor History: the connected sensor's records.
     void SensorHistoryClick();
     /// File, Record Readings: the running page's readings into a CSV file.
@@ -135,19 +129,21 @@ public:
     /// The port setup dialog; built once a port is open, null before.
     TFrmComms *comms() const { return m_comms; }
 
-    Session &session() { return m_session; }
-    SensorLink &link() { return m_link; }
-    LinkOwner &owner() { return m_owner; }
-    SessionModel &model() { return m_model; }
-    ConnectionCheck &check() { return m_check; }
-    SensorState &state() { return m_model.state(); }
+    /// The sensor session this window shows, and its parts.
+    SensorSession &session() { return m_session; }
+    SensorLink &link() { return m_session.link(); }
+    LinkOwner &owner() { return m_session.owner(); }
+    SessionModel &model() { return m_session.model(); }
+    ConnectionCheck &check() { return m_session.check(); }
+    const SensorState &state() const { return m_session.model().state(); }
     MessageBoxPrompts &prompts() { return m_prompts; }
 
-    bool isAdvancedMode() const { return m_model.advancedMode(); }
-    bool isWriteMode() const { return m_model.writeMode(); }
-    /// The port read from the settings or found by probing (the setup dialog preselects it).
-    int keptPortNumber() const { return m_keptPort; }
-    void setKeptPortNumber(int n) { m_keptPort = n; }
+    bool isAdvancedMode() const { return m_session.model().advancedMode(); }
+    bool isWriteMode() const { return m_session.model().writeMode(); }
+    int keptPortNumber() const override { return m_keptPort; }
+    void setKeptPortNumber(int n) override { m_keptPort = n; }
+    void ShowPortSettings() override;
+    void showGraphDisplay() override;
     const StartupValues &startupValues() const { return m_startupValues; }
 
 signals:
@@ -161,15 +157,12 @@ protected:
 
 private:
     void buildPages();
-    void buildStatusBar();
+    void buildHandlers();
+    QLabel *buildStatusBar();
     void connectMenu();
     void connectModel();
-    void connectReconnection();
-    void connectRecords();
-    void showRecordsWaiting(int count);
     /// Record Readings and the painted controls' pictures.
     void connectRecordings();
-    QCoro::Task<> tellAnotherSensor();
     void applyControlEffects(const ControlEffects &effects);
     void setSensorPagesEnabled(bool enabled);
     void showReadout(const ConfigReadout &readout);
@@ -178,32 +171,22 @@ private:
     void onActivePageChanged(QWidget *page, bool byUser);
     void endStartupBusy();
 
-    SensorLink m_link;
-    SessionModel m_model;
     MessageBoxPrompts m_prompts;
     WaitCursor m_busy;
-    ConnectionCheck m_check;
-    LinkOwner m_owner;
-    Session m_session{m_link, m_model.state(), m_prompts, m_busy, m_owner, m_model, m_check};
+    SensorSession m_session{m_prompts, m_busy};
     TerminalLog m_terminalLog;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<MarkerPictures> m_pictures;
-    DetectionServices *m_detection = nullptr;
     ConfigurationControls *m_configuration = nullptr;
-    PageSwitcher *m_pageSwitcher = nullptr;
     ProductionCalibration *m_productionHandlers = nullptr;
-    ActionRecorder *m_recorder = nullptr;
+    RecordsStatus *m_records = nullptr;
     ReadingRecording *m_readingRecording = nullptr;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;
-    QLabel *m_recordsWaiting = nullptr;
-    /// A record is on the disk within milliseconds: only records still
-    /// waiting after this long are shown, so the status bar does not flicker
-    /// at every record.
-    QTimer m_recordsWaitingDelay;
-    int m_recordsWaitingCount = 0;
     AutoSetupHandlers *m_autoSetupHandlers = nullptr;
+    AutoSetupLiveView *m_autoSetupView = nullptr;
+    HealthView *m_healthView = nullptr;
     TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;
     ConfigurationFiles *m_configurationFiles = nullptr;

@@ -4,7 +4,8 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
-#include "OffsetCalibration.h"
+#include "OffsetCalibrationRun.h"
+#include "SensorSession.h"
 #include "Waits.h"
 
 #include <QTextStream>
@@ -19,38 +20,21 @@ CalibrateCommand::CalibrateCommand(CliSession &session, double calFac, QTextStre
 
 QCoro::Task<int> CalibrateCommand::run(StopToken stop)
 {
-    SensorLink &link = m_session.link();
-    SensorState &state = m_session.state();
-
-    link.send(OffsetCalibration::defaultCommand().toLatin1());
-    link.sendTerminator();
-    co_await paceFor(Settle, stop);
-
-    OffsetCalibration calibration(m_calFac, state.CalText);
-    ExchangeRequest sample;
-    sample.receiver = Receiver::CalDataPkt;
-    for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
-        if (stop.cancelled())
-            throw CliError(QStringLiteral("interrupted; the default factor stays programmed"));
-        const ExchangeResult reply = co_await link.exchange(sample, stop);
-        if (reply.arrived())
-            calibration.addSample(reply.text());
-        else
-            calibration.addMissingSample();
-    }
-    if (stop.cancelled())
+    SensorSession &session = m_session.session();
+    SessionModel &model = session.model();
+    model.setInstallation(model.state().ConfigOffset, m_calFac);
+    // Ctrl+C ends the run at its next step, as closing the window does.
+    const StopCallback interrupt =
+        stop.onStop(StopLevel::Cancel, [&session] { session.owner().cancel({ActivityKind::UserAction}); });
+    const OffsetCalibrationRun::Result result = co_await session.calibration().run();
+    if (result.ending == OffsetCalibrationRun::Ending::Cancelled || result.ending == OffsetCalibrationRun::Ending::Refused
+        || stop.cancelled())
         throw CliError(QStringLiteral("interrupted; the default factor stays programmed"));
-    state.CalText = calibration.CalText();
 
-    const auto command = calibration.command();
-    if (command) {
-        link.send(command->toLatin1());
-        link.sendTerminator();
-    }
-    for (const QString &line : calibration.report())
+    for (const QString &line : result.report)
         m_out << line << '\n';
     m_out.flush();
-    if (!command) {
+    if (result.ending == OffsetCalibrationRun::Ending::NotWritten) {
         m_err << CliOptions::Program << ": " << OffsetCalibration::abortMessage() << '\n';
         co_return 1;
     }
@@ -59,7 +43,8 @@ QCoro::Task<int> CalibrateCommand::run(StopToken stop)
     // is the proof that it arrived.
     co_await paceFor(Settle, stop);
     co_await m_session.rereadConfiguration(stop);
-    const int factor = *calibration.CalibrationFactor();
+    const int factor = *result.factor;
+    const SensorState &state = m_session.state();
     if (state.Config.SystemOffset != factor) {
         m_err << CliOptions::Program
               << QStringLiteral(": the sensor reports the factor %1 after %2 was written\n")

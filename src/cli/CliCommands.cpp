@@ -304,7 +304,7 @@ QCoro::Task<int> CliCommands::write()
 {
     const ConfigFile file = loadFile(m_options.file);
     const auto session = co_await openSensor();
-    SensorState &state = session->state();
+    const SensorState &state = session->state();
     if (const auto problem = ConfigFields::problem(state.ConfigText))
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
     refuseOtherType(file, *session);
@@ -324,7 +324,7 @@ QCoro::Task<int> CliCommands::write()
         co_return Different;
     }
 
-    ConfigTransfer transfer(session->session(), session->writer());
+    ConfigTransfer &transfer = session->session().transfer();
     for (const QString &command : co_await transfer.writeDifferences(state.ConfigText, file.configText, m_stop))
         m_out << QStringLiteral("Sent %1\n").arg(command);
     m_out.flush();

@@ -13,23 +13,24 @@ using namespace std::chrono_literals;
 CliSession::CliSession(std::unique_ptr<SerialPort> port, QString portLabel, qint32 configOffset)
     : m_portLabel(std::move(portLabel))
 {
-    m_link.setPort(std::move(port));
-    m_model.state().ConfigOffset = configOffset;
+    m_session.setPort(std::move(port));
+    m_session.model().setInstallation(configOffset, m_session.model().state().CalFac);
     // No splash and no start-up: a failed read is reported, not covered up.
-    m_model.setStartingUp(false);
+    m_session.model().setStartingUp(false);
 }
 
 CliSession::~CliSession()
 {
-    m_owner.close();
-    if (m_link.hasPort() && m_link.port().isOpen())
-        m_link.port().close();
+    m_session.owner().close();
+    SensorLink &link = m_session.link();
+    if (link.hasPort() && link.port().isOpen())
+        link.port().close();
 }
 
 void CliSession::open()
 {
     try {
-        m_link.port().open();
+        m_session.link().port().open();
     } catch (const LinkError &e) {
         throw CliError(QStringLiteral("cannot open %1: %2").arg(m_portLabel, e.message()));
     }
@@ -47,27 +48,28 @@ QCoro::Task<> CliSession::detect(StopToken stop)
     // The identity query exactly as detection sends it, then detection's
     // configuration-only read: one time-out is enough to know that nobody
     // answers.
-    m_link.flags().CommsFailed = false;
+    SensorLink &link = m_session.link();
+    link.clearFailure();
     ExchangeRequest identify;
     identify.command = "V";
     identify.receiver = Receiver::IDPkt;
     identify.flush = true;
     identify.guard = TransactGuard::MoreThanOneFree;
-    const ExchangeResult reply = co_await m_link.exchange(identify, stop);
+    const ExchangeResult reply = co_await link.exchange(identify, stop);
     if (reply.cancelled())
         throw CliError(QStringLiteral("interrupted"));
     if (!reply.arrived())
         noAnswer(QStringLiteral("the identity query"));
-    if (!m_detection.IDPktStringPacket(reply.text()))
+    if (!m_session.detection().IDPktStringPacket(reply.text()))
         throw CliError(QStringLiteral("the sensor on %1 rejected the identity query").arg(m_portLabel));
     co_await rereadConfiguration(stop);
 }
 
 QCoro::Task<> CliSession::rereadConfiguration(StopToken stop)
 {
-    const bool read = co_await m_detection.InterrogateSensor(true, stop);
+    const bool read = co_await m_session.detection().InterrogateSensor(true, stop);
     // Nothing in a console program watches the connection.
-    m_check.stop();
+    m_session.check().stop();
     if (stop.cancelled())
         throw CliError(QStringLiteral("interrupted"));
     if (!read)
@@ -78,6 +80,7 @@ QCoro::Task<> CliSession::drain()
 {
     QElapsedTimer clock;
     clock.start();
-    while (m_link.port().isOpen() && m_link.port().outBuffFree() < SerialPort::BufferSize && clock.elapsed() < 1000)
+    const SerialPort &port = m_session.link().port();
+    while (port.isOpen() && port.outBuffFree() < SerialPort::BufferSize && clock.elapsed() < 1000)
         co_await delayFor(10ms);
 }

@@ -2,15 +2,8 @@
 #pragma once
 
 #include "BusyIndicator.h"
-#include "ConfigWriter.h"
-#include "ConnectionCheck.h"
-#include "Detection.h"
-#include "LinkOwner.h"
 #include "PromptService.h"
-#include "SensorLink.h"
-#include "SensorState.h"
-#include "Session.h"
-#include "SessionModel.h"
+#include "SensorSession.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -19,9 +12,9 @@
 
 class SerialPort;
 
-/// One sensor on one port, as the application holds it, without windows:
-/// the link, the model, detection and the write primitives. A console
-/// command is the only user of the link, so it never asks an owner for it.
+/// One sensor on one port for a console command: the application's sensor
+/// session, with prompts that nobody sees and no hourglass, and the
+/// console's own way of detecting (one unanswered query is enough).
 class CliSession
 {
 public:
@@ -44,24 +37,17 @@ public:
     QCoro::Task<> drain();
 
     const QString &portLabel() const { return m_portLabel; }
-    SensorLink &link() { return m_link; }
-    SensorState &state() { return m_model.state(); }
-    const SensorState &state() const { return m_model.state(); }
-    Session &session() { return m_session; }
-    Detection &detection() { return m_detection; }
-    ConfigWriter &writer() { return m_writer; }
+    SensorLink &link() { return m_session.link(); }
+    const SensorState &state() const { return m_session.model().state(); }
+    SensorSession &session() { return m_session; }
+    Detection &detection() { return m_session.detection(); }
+    ConfigWriter &writer() { return m_session.writer(); }
 
 private:
     [[noreturn]] void noAnswer(const QString &what) const;
 
     QString m_portLabel;
-    SensorLink m_link;
-    SessionModel m_model;
     SilentPrompts m_prompts;
     NoBusyIndicator m_busy;
-    ConnectionCheck m_check;
-    LinkOwner m_owner;
-    Session m_session{m_link, m_model.state(), m_prompts, m_busy, m_owner, m_model, m_check};
-    Detection m_detection{m_session};
-    ConfigWriter m_writer{m_session, m_detection};
+    SensorSession m_session{m_prompts, m_busy};
 };

@@ -10,7 +10,10 @@
 #include "SerialPort.h"
 #include "Waits.h"
 #include "DataLine.h"
-#include "LiveReadingReply.h"
+#include "LivePass.h"
+#include "SensorSession.h"
+
+#include <QScopeGuard>
 #include "ReadingCsv.h"
 
 #include <QTextStream>
@@ -28,17 +31,14 @@ StreamCommand::StreamCommand(CliSession &session, bool live, std::optional<int> 
 QCoro::Task<std::optional<QString>> StreamCommand::request(StopToken stop)
 {
     ExchangeRequest request;
-    request.receiver = m_live ? Receiver::CmdResponsePkt : Receiver::DataPkt;
-    if (m_live)
-        request.command = "D";
+    request.receiver = Receiver::DataPkt;
     const ExchangeResult result = co_await m_session.link().exchange(request, stop);
     if (result.arrived())
         co_return result.text();
     if (result.cancelled())
         co_return std::nullopt;
     throw CliError(QStringLiteral("no answer from the sensor on %1 to the %2 within %3 s")
-                       .arg(m_session.portLabel(),
-                            m_live ? QStringLiteral("live reading request (\"D\")") : QStringLiteral("data request"))
+                       .arg(m_session.portLabel(), QStringLiteral("data request"))
                        .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
 }
 
@@ -82,52 +82,98 @@ QCoro::Task<bool> StreamCommand::waitForTheSameSensor(StopToken stop)
     co_return false;
 }
 
+QCoro::Task<bool> StreamCommand::lost(StopToken stop)
+{
+    m_out.flush();
+    m_err << CliOptions::Program << ": the sensor on " << m_session.portLabel()
+          << " went away; waiting for it to come back\n";
+    m_err.flush();
+    co_return co_await waitForTheSameSensor(stop);
+}
+
 QCoro::Task<int> StreamCommand::run(StopToken stop)
 {
-    const SensorState &state = m_session.state();
-    const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
-                                              state.Config.SystemOffset, state.Type.NominalSystemOffset};
     m_out << (m_live ? ReadingCsv::liveHeader() : ReadingCsv::dataHeader()) << '\n';
     m_out.flush();
+    if (m_live)
+        co_return co_await streamLive(stop);
     int rows = 0;
     while (!m_count || rows < *m_count) {
         if (stop.stopRequested())
             break;
         std::optional<QString> reply;
-        bool lost = false;
+        bool portLost = false;
         try {
             reply = co_await request(stop);
         } catch (const PortLostError &) {
             if (!m_reconnect)
                 throw;
-            lost = true;
+            portLost = true;
         }
-        if (lost) {
-            m_out.flush();
-            m_err << CliOptions::Program << ": the sensor on " << m_session.portLabel()
-                  << " went away; waiting for it to come back\n";
-            m_err.flush();
-            if (!co_await waitForTheSameSensor(stop))
+        if (portLost) {
+            if (!co_await lost(stop))
                 break;
             continue;
         }
         if (!reply)
             break;
         const QDateTime at = QDateTime::currentDateTimeUtc();
-        if (m_live) {
-            m_reading = LiveReadingReply::parse(*reply, m_reading, facts);
-            m_out << ReadingCsv::liveRow(at, m_reading) << '\n';
-        } else {
-            const DataLine line = parseDataLine(*reply);
-            if (!line.isValid()) {
-                m_err << CliOptions::Program << ": skipped a data line: " << line.errorText() << '\n';
-                m_err.flush();
-                continue;
-            }
-            m_out << ReadingCsv::dataRow(at, line) << '\n';
+        const DataLine line = parseDataLine(*reply);
+        if (!line.isValid()) {
+            m_err << CliOptions::Program << ": skipped a data line: " << line.errorText() << '\n';
+            m_err.flush();
+            continue;
         }
+        m_out << ReadingCsv::dataRow(at, line) << '\n';
         m_out.flush();
         ++rows;
     }
+    co_return 0;
+}
+
+QCoro::Task<int> StreamCommand::streamLive(StopToken stop)
+{
+    // The Health Check page's own poll: "D" after "D", as fast as the
+    // sensor answers, while its page is the session's active one.
+    SensorSession &session = m_session.session();
+    SessionModel &model = session.model();
+    model.setActivePage(Page::HealthCheck);
+    int rows = 0;
+    bool silent = false;
+    const auto enough = [&session] { session.owner().requestStop({ActivityKind::LivePoll}); };
+    const QMetaObject::Connection passes =
+        QObject::connect(&model, &SessionModel::livePassEnded, &model, [&](const LivePass &pass) {
+            if (pass.timedOut) {
+                silent = true;
+                enough();
+                return;
+            }
+            if (!pass.arrived)
+                return;
+            m_out << ReadingCsv::liveRow(QDateTime::currentDateTimeUtc(), model.state().Live) << '\n';
+            m_out.flush();
+            if (m_count && ++rows >= *m_count)
+                enough();
+        });
+    const auto disconnect = qScopeGuard([passes] { QObject::disconnect(passes); });
+    const StopCallback interrupt = stop.onStop(StopLevel::Graceful, enough);
+    const StopCallback interruptNow =
+        stop.onStop(StopLevel::Cancel, [&session] { session.owner().cancel({ActivityKind::LivePoll}); });
+    while (!stop.stopRequested() && !silent && (!m_count || rows < *m_count)) {
+        bool portLost = false;
+        try {
+            co_await session.healthPoll().HealthPoll();
+        } catch (const PortLostError &) {
+            if (!m_reconnect)
+                throw;
+            portLost = true;
+        }
+        if (portLost && !co_await lost(stop))
+            break;
+    }
+    if (silent)
+        throw CliError(QStringLiteral("no answer from the sensor on %1 to the live reading request (\"D\") within %2 s")
+                           .arg(m_session.portLabel())
+                           .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
     co_return 0;
 }

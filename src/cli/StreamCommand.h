@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "LiveReading.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -16,7 +15,9 @@ class QTextStream;
 struct DataLine;
 
 /// "stream": the sensor's readings as CSV rows (ReadingCsv), each requested
-/// when the previous one has arrived, so the sensor sets the pace.
+/// when the previous one has arrived, so the sensor sets the pace. The live
+/// readings come from the session's live poll, the same as the Health Check
+/// page's.
 class StreamCommand
 {
 public:
@@ -35,8 +36,13 @@ public:
     QCoro::Task<int> run(StopToken stop);
 
 private:
-    /// One request; the reply as delivered, or nothing when stopped.
+    /// One data request; the reply as delivered, or nothing when stopped.
     QCoro::Task<std::optional<QString>> request(StopToken stop);
+    /// The live readings, rows as the poll publishes them.
+    QCoro::Task<int> streamLive(StopToken stop);
+    /// The port went away: said once, then the same sensor is waited for;
+    /// false when stopped meanwhile.
+    QCoro::Task<bool> lost(StopToken stop);
 
     CliSession &m_session;
     bool m_live = false;
@@ -47,6 +53,5 @@ private:
     /// stopped meanwhile.
     QCoro::Task<bool> waitForTheSameSensor(StopToken stop);
 
-    LiveReading m_reading;
     bool m_reconnect = false;
 };

@@ -9,24 +9,31 @@
 #include "Session.h"
 #include "SessionModel.h"
 
-SensorConfig &ConfigContext::config() const
+const SensorConfig &ConfigContext::config() const
 {
-    return session.state.Config;
+    return session.model.state().Config;
+}
+
+void ConfigContext::changeConfig(const std::function<void(SensorConfig &)> &change) const
+{
+    SensorConfig changed = config();
+    change(changed);
+    session.model.setConfig(changed);
 }
 
 const SensorTypeFlags &ConfigContext::type() const
 {
-    return session.state.Type;
+    return session.model.state().Type;
 }
 
 const Sensor &ConfigContext::sensor() const
 {
-    return session.state.sensor();
+    return session.model.state().sensor();
 }
 
 bool ConfigContext::isRotary() const
 {
-    return session.state.Type.IsRotary;
+    return session.model.state().Type.IsRotary;
 }
 
 bool ConfigContext::pwmOutput() const

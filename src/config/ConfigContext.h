@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include <optional>
 
 class ConfigWriter;
@@ -58,7 +60,11 @@ struct ConfigContext {
     OptionMenuItems menu;
     ConfigWriter &writer;
 
-    SensorConfig &config() const;
+    const SensorConfig &config() const;
+    /// The stored configuration changed ahead of a write: the write sends
+    /// what the configuration holds, and the re-read after it shows what the
+    /// sensor took.
+    void changeConfig(const std::function<void(SensorConfig &)> &change) const;
     const SensorTypeFlags &type() const;
     const Sensor &sensor() const;
     bool isRotary() const;

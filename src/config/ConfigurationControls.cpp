@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationControls.h"
 
-#include "Detection.h"
 #include "HandlerGuard.h"
 #include "ManualSetupPage.h"
-#include "Session.h"
+#include "SensorSession.h"
 
 #include <QAction>
 #include <QPushButton>
 
-ConfigurationControls::ConfigurationControls(Session &session, Detection &detection, ManualSetupPage &manual,
+ConfigurationControls::ConfigurationControls(SensorSession &session, ManualSetupPage &manual,
                                              const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent)
     : QObject(parent)
-    , m_writer(session, detection)
-    , m_context{session, manual, twins, menu, m_writer}
+    , m_writer(session.parts(), session.detection())
+    , m_context{session.parts(), manual, twins, menu, m_writer}
     , m_integerSetters(m_context)
     , m_limitSetters(m_context, m_integerSetters)
     , m_marking(m_context)
@@ -22,6 +21,15 @@ ConfigurationControls::ConfigurationControls(Session &session, Detection &detect
 {
     connectButtons();
     connectMenus();
+    connectModel();
+}
+
+void ConfigurationControls::connectModel()
+{
+    const SessionModel &model = m_context.session.model;
+    ManualSetupPage *manual = &m_context.manual;
+    connect(&model, &SessionModel::entriesShownAsStored, this, [manual] { manual->paintEntriesNormal(); });
+    connect(&model, &SessionModel::outputLimitsLaidOut, this, [this] { m_optionMenus.ShowOutputLayout(); });
 }
 
 template<typename Sender, typename Signal, typename Handler>

@@ -12,8 +12,7 @@
 #include <QObject>
 
 class ManualSetupPage;
-class Detection;
-struct Session;
+class SensorSession;
 
 /// The configuration side of the main window in one piece: the Manual Setup
 /// page's Set buttons and change marking, the Auto Setup page's output-limit
@@ -25,8 +24,8 @@ class ConfigurationControls : public QObject
     Q_OBJECT
 
 public:
-    ConfigurationControls(Session &session, Detection &detection, ManualSetupPage &manual,
-                          const AutoSetupTwins &twins, const OptionMenuItems &menu, QObject *parent = nullptr);
+    ConfigurationControls(SensorSession &session, ManualSetupPage &manual, const AutoSetupTwins &twins,
+                          const OptionMenuItems &menu, QObject *parent = nullptr);
 
     ConfigWriter &writer() { return m_writer; }
     IntegerSetHandlers &integerSetters() { return m_integerSetters; }
@@ -38,6 +37,8 @@ public:
 private:
     void connectButtons();
     void connectMenus();
+    /// The page change's steps that concern these controls.
+    void connectModel();
     /// Connects a trigger to a handler run at the handler's edge.
     template<typename Sender, typename Signal, typename Handler>
     void wire(Sender *sender, Signal signal, Handler handler);

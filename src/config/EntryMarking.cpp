@@ -9,6 +9,7 @@
 #include "Sensor.h"
 #include "SensorState.h"
 #include "Session.h"
+#include "SessionModel.h"
 #include "UpDown.h"
 #include "VoltsEntry.h"
 
@@ -153,7 +154,7 @@ void EntryMarking::markVolts(LimitRow row)
     QLineEdit *manual = m_context.manualRow(row).voltsEntry;
     QLineEdit *twin = m_context.twinRow(row).voltsEntry;
     // Before the first identification there is no sensor model to convert with.
-    if ((m_context.manualSetupActive() || m_context.autoSetupActive()) && m_context.session.state.CurrentSensor) {
+    if ((m_context.manualSetupActive() || m_context.autoSetupActive()) && m_context.session.model.state().CurrentSensor) {
         const bool red =
             EntryText::differsFromVolts(manual->text(), storedLimit(row), m_context.sensor().VoltsPerCount());
         EntryPaint::paint(manual, red);

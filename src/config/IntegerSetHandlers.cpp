@@ -10,6 +10,7 @@
 #include "Sensor.h"
 #include "SensorState.h"
 #include "Session.h"
+#include "SessionModel.h"
 #include "UpDown.h"
 #include "VoltsEntry.h"
 
@@ -176,11 +177,10 @@ QString IntegerSetHandlers::storedText(Row row) const
 
 QCoro::Task<> IntegerSetHandlers::write(Row row, IntegerSetting setting, StopToken stop)
 {
-    SensorConfig &config = m_context.config();
     ConfigWriter &writer = m_context.writer;
     const bool rotary = m_context.isRotary();
     const bool asCount = m_context.outputAsCount();
-    const qint32 offset = m_context.session.state.ConfigOffset;
+    const qint32 offset = m_context.session.model.state().ConfigOffset;
     const qint32 value = setting.value;
 
     switch (row) {
@@ -193,21 +193,21 @@ QCoro::Task<> IntegerSetHandlers::write(Row row, IntegerSetting setting, StopTok
             co_return;
         }
         if (row == Row::Range) {
-            config.Range = value;
+            m_context.changeConfig([value](SensorConfig &config) { config.Range = value; });
             co_await writer.writeParameter(QStringLiteral("CalR"), value, stop);
         } else {
-            config.Shift = value;
+            m_context.changeConfig([value](SensorConfig &config) { config.Shift = value; });
             co_await writer.writeParameter(QStringLiteral("CalS"),
                                            IntegerSetter::offsetFieldWireValue(value, rotary, offset), stop);
         }
         co_return;
     case Row::OutputOffset:
-        config.OutputOffset = value;
+        m_context.changeConfig([value](SensorConfig &config) { config.OutputOffset = value; });
         co_await writer.writeParameter(QStringLiteral("CalO"), IntegerSetter::offsetFieldWireValue(value, rotary, offset),
                                        stop);
         co_return;
     case Row::ActivatorResponse:
-        config.ActivatorResponse = value;
+        m_context.changeConfig([value](SensorConfig &config) { config.ActivatorResponse = value; });
         co_await writer.writeParameter(QStringLiteral("CalA"), value, stop);
         co_return;
     case Row::ClosedSwitch:
@@ -215,7 +215,9 @@ QCoro::Task<> IntegerSetHandlers::write(Row row, IntegerSetting setting, StopTok
         const qint32 stored =
             rotary ? IntegerSetter::rotarySwitchPointCount(value, asCount, m_context.type().RotaryReversed) : value;
         const bool closed = row == Row::ClosedSwitch;
-        (closed ? config.HighProximityLevel : config.LowProximityLevel) = stored;
+        m_context.changeConfig([closed, stored](SensorConfig &config) {
+            (closed ? config.HighProximityLevel : config.LowProximityLevel) = stored;
+        });
         co_await writer.writeParameter(closed ? QStringLiteral("CalH") : QStringLiteral("CalL"),
                                        IntegerSetter::offsetFieldWireValue(stored, rotary, offset), stop);
         co_return;
@@ -227,7 +229,7 @@ QCoro::Task<> IntegerSetHandlers::BtnSetFilterClick()
 {
     ManualSetupPage &page = m_context.manual;
     ButtonsDisabled disabled{page.BtnSetFilter()};
-    SensorConfig &config = m_context.config();
+    const SensorConfig &config = m_context.config();
     const int position = page.UDDataFilter()->position();
     if (position == config.DataFilter || position >= 4 || position < 0) {
         page.EDataFilter()->setText(QString::number(config.DataFilter));
@@ -237,7 +239,7 @@ QCoro::Task<> IntegerSetHandlers::BtnSetFilterClick()
     if (!co_await action.acquire())
         co_return;
     const QString before = QString::number(config.DataFilter);
-    config.DataFilter = quint16(position);
+    m_context.changeConfig([position](SensorConfig &changed) { changed.DataFilter = quint16(position); });
     m_context.writer.takeSent();
     co_await m_context.writer.WriteModeByte(action.stop());
     if (action.stop().cancelled())

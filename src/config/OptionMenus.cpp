@@ -46,7 +46,7 @@ bool OptionMenus::untickedItem(QAction *item) const
 
 void OptionMenus::setBit(ModeFlags::Bit bit, bool set)
 {
-    m_context.config().Mode[bit] = set ? 1 : 0;
+    m_context.changeConfig([bit, set](SensorConfig &config) { config.Mode[bit] = set ? 1 : 0; });
 }
 
 QCoro::Task<> OptionMenus::writeModeByte(std::function<void()> change, bool showLayout)

@@ -12,6 +12,7 @@
 #include "Sensor.h"
 #include "SensorState.h"
 #include "Session.h"
+#include "SessionModel.h"
 #include "UpDown.h"
 #include "VoltsEntry.h"
 
@@ -117,17 +118,16 @@ QCoro::Task<> OutputLimitHandlers::setLimit(LimitRow row)
 
 QCoro::Task<> OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts, StopToken stop)
 {
-    SensorConfig &config = m_context.config();
     ConfigWriter &writer = m_context.writer;
     writer.takeSent();
-    qint32 &field = row == LimitRow::Dropout ? config.DropoutLevel
-                    : row == LimitRow::Top   ? config.TopOutputLimit
-                                             : config.BottomOutputLimit;
+    qint32 SensorConfig::*const field = row == LimitRow::Dropout ? &SensorConfig::DropoutLevel
+                                        : row == LimitRow::Top   ? &SensorConfig::TopOutputLimit
+                                                                 : &SensorConfig::BottomOutputLimit;
     const QString name = row == LimitRow::Dropout ? QStringLiteral("DropoutLevel")
                          : row == LimitRow::Top   ? QStringLiteral("TopOutputLimit")
                                                   : QStringLiteral("BottomOutputLimit");
-    const QString before = QString::number(field);
-    field = counts;
+    const QString before = QString::number(m_context.config().*field);
+    m_context.changeConfig([field, counts](SensorConfig &config) { config.*field = counts; });
     if (row == LimitRow::Dropout) {
         // The dropout level is held as received: no offset, no rotary path.
         co_await writer.writeParameter(QStringLiteral("CalD"), counts, stop);
@@ -138,7 +138,7 @@ QCoro::Task<> OutputLimitHandlers::writeLimit(LimitRow row, qint32 counts, StopT
     } else {
         co_await writer.writeParameter(row == LimitRow::Top ? QStringLiteral("CalT") : QStringLiteral("CalB"),
                                        IntegerSetter::offsetFieldWireValue(counts, false,
-                                                                           m_context.session.state.ConfigOffset),
+                                                                           m_context.session.model.state().ConfigOffset),
                                        stop);
     }
     if (!stop.cancelled())

@@ -29,7 +29,7 @@ QCoro::Task<> Reprogramming::RestoreSettingsClick()
     {
         BusyScope busy(m_context.session.busy);
         m_context.session.check.stop();
-        const QString restoreText = m_context.session.state.RestoreText;
+        const QString restoreText = m_context.session.model.state().RestoreText;
         m_context.writer.takeSent();
         const bool sent = co_await m_context.writer.WriteConfigText(restoreText, stop);
         if (stop.cancelled())
@@ -58,14 +58,14 @@ QCoro::Task<> Reprogramming::Program1Click()
     const StopToken stop = action.stop();
     BusyScope busy(m_context.session.busy);
     // This frame's copy: the re-read inside the write replaces the stored text.
-    const QString text = m_context.session.state.ConfigText;
-    const QString before = m_context.session.state.ConfigText;
+    const QString text = m_context.session.model.state().ConfigText;
+    const QString before = m_context.session.model.state().ConfigText;
     m_context.writer.takeSent();
     if (co_await m_context.writer.WriteConfigText(text, stop) && !stop.cancelled()) {
         const bool read = co_await m_context.reread(false, stop);
         if (!stop.cancelled())
             m_context.reportWrite(QStringLiteral("Configuration (Program)"), before, text,
-                                  read && matches(text, m_context.session.state.ConfigText));
+                                  read && matches(text, m_context.session.model.state().ConfigText));
     }
 }
 

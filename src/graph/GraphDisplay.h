@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DataStream.h"
 #include "GraphViews.h"
-#include "GraphLoop.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 
 class GraphPage;
+class GraphRun;
 class QPushButton;
-struct Session;
+class SensorSession;
 
 /// The handlers of the Graph Display page: showing and hiding the page,
-/// Start (the run), Stop, Reset and Capture, and the data stream's packet
-/// handler. The window is created with Stop enabled.
+/// Start (the session's graph run), Stop, Reset and Capture; and what the
+/// run publishes, drawn on the page's controls. The window is created with
+/// Stop enabled.
 class GraphDisplay : public QObject
 {
     Q_OBJECT
@@ -23,10 +23,8 @@ class GraphDisplay : public QObject
 public:
     static inline const QString CaptureFileName = QStringLiteral("capture.bmp");
 
-    GraphDisplay(Session &session, GraphPage &page, QObject *parent = nullptr);
+    GraphDisplay(SensorSession &session, GraphPage &page, QObject *parent = nullptr);
 
-    /// Starts a run as Start does (a run resumed after the port came back).
-    void startRun();
     void TabSheet6Show();
     void TabSheet6Hide();
     void BtnStopGraphClick();
@@ -35,16 +33,16 @@ public:
     /// directory; an "Error" message says why when it cannot be saved.
     QCoro::Task<> BtnCaptureClick();
 
-    GraphLoop &loop() { return m_loop; }
-    DataStream &dataStream() { return m_stream; }
+    GraphRun &loop();
 
 private:
     template<typename Handler>
     void connectButton(QPushButton *button, Handler handler);
+    void connectModel();
+    void runBegan();
+    void runEnded(bool closing);
 
-    Session &m_session;
+    SensorSession &m_session;
     GraphPage &m_page;
-    DataStream m_stream;
     GraphViews m_views;
-    GraphLoop m_loop;
 };

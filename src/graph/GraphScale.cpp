@@ -68,9 +68,4 @@ qint32 plottedValue(qint32 dataValue, qint32 shiftCounts)
     return qint32(quint32(dataValue) - quint32(shiftCounts));
 }
 
-qint32 rotaryValue(qint32 dataValue)
-{
-    return qBound(0, dataValue, RotaryBarMaximum);
-}
-
 } // namespace GraphScale

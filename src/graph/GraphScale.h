@@ -23,8 +23,6 @@ struct LinearGraphScale {
 /// linear run and the values plotted in each pass.
 namespace GraphScale {
 
-constexpr qint32 RotaryBarMaximum = 1023;
-
 /// trunc(u / divisor + 1), u the UDRange position taken as signed 16-bit.
 /// Nothing when the divisor is 0 (the eight-coil model has no linear scale)
 /// or the result does not fit 32 bits.
@@ -44,8 +42,5 @@ std::optional<LinearGraphScale> linearScale(int udRangePosition, double rangeSca
 
 /// The value plotted and shown on the bar: DataValue less ShiftCounts.
 qint32 plottedValue(qint32 dataValue, qint32 shiftCounts);
-
-/// A rotary sensor's output limited to 0..1023.
-qint32 rotaryValue(qint32 dataValue);
 
 } // namespace GraphScale

@@ -9,7 +9,6 @@
 #include "SensorState.h"
 #include "Session.h"
 #include "SessionModel.h"
-#include "SwitchState.h"
 #include "TEightCoilDisplay.h"
 #include "TLinearDisplay.h"
 #include "Tpgraph.h"
@@ -24,7 +23,7 @@ GraphViews::GraphViews(Session &session, GraphPage &page)
 
 bool GraphViews::isRotary() const
 {
-    return m_session.state.Type.IsRotary;
+    return m_session.model.state().Type.IsRotary;
 }
 
 void GraphViews::setUpDial()
@@ -81,7 +80,7 @@ void GraphViews::prepareRun()
         return;
     }
 
-    const SensorState &state = m_session.state;
+    const SensorState &state = m_session.model.state();
     const std::optional<LinearGraphScale> scale = GraphScale::linearScale(
         m_session.model.rangePosition(), state.sensor().RangeScaleDivisor(), state.Config.Shift, state.sensor().PositionSpan());
     // A model without a linear scale plots against the scale already shown.
@@ -109,16 +108,16 @@ void GraphViews::prepareRun()
 
 void GraphViews::plot()
 {
-    SensorState &state = m_session.state;
+    // A rotary sensor's value comes limited to what the dial shows.
+    const qint32 dataValue = m_session.model.state().DataValue;
     TLinearDisplay &bar = *m_page.LinearDisplay1();
     if (isRotary()) {
-        state.DataValue = GraphScale::rotaryValue(state.DataValue);
-        bar.SetBar(state.DataValue);
+        bar.SetBar(dataValue);
         if (TEightCoilDisplay *dial = m_page.RotaryDial())
-            dial->SetRaw(state.DataValue);
+            dial->SetRaw(dataValue);
         return;
     }
-    const qint32 value = GraphScale::plottedValue(state.DataValue, m_shiftCounts);
+    const qint32 value = GraphScale::plottedValue(dataValue, m_shiftCounts);
     bar.SetBar(value);
     if (Tpgraph *graph = m_page.PositionGraph()) {
         graph->DataPoint(ColorValue::Red, value);
@@ -126,18 +125,8 @@ void GraphViews::plot()
     }
 }
 
-SwitchState::Shown GraphViews::showSwitchState()
+void GraphViews::showSwitchState(SwitchState::Shown shown)
 {
-    const SensorState &state = m_session.state;
-    SwitchPoll poll;
-    poll.SwitchReading = state.SwitchReading;
-    poll.OrientedSwitchReading = state.OrientedSwitchReading;
-    poll.HighProximityLevel = state.Config.HighProximityLevel;
-    poll.LowProximityLevel = state.Config.LowProximityLevel;
-    poll.isRotary = state.Type.IsRotary;
-    poll.rotaryReversed = state.Type.RotaryReversed;
-    poll.reverseSwitch = state.Config.Mode.isSet(ModeFlags::ReverseSwitch);
-    const SwitchState::Shown shown = SwitchState::decide(poll);
     switch (shown) {
     case SwitchState::Shown::Open:
         m_page.RgSwitchStatus()->setItemIndex(0);
@@ -148,7 +137,6 @@ SwitchState::Shown GraphViews::showSwitchState()
     case SwitchState::Shown::Unchanged:
         break;
     }
-    return shown;
 }
 
 void GraphViews::clearShown()

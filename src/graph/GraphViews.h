@@ -28,12 +28,11 @@ public:
     /// is connected now, then given the run's scale: the dial's setup and a
     /// 0..1024 bar, or the chart's full scale, its labels and the bar's.
     void prepareRun();
-    /// One data value (DataValue) on the bar and on the chart or dial.
+    /// The model's data value on the bar and on the chart or dial.
     void plot();
-    /// The switch state after a switch reading; left alone when the
+    /// The switch state a switch reading selects; left alone when the
     /// reading lies between the points.
-    /// The switch state the last switch reading selects; what it showed.
-    SwitchState::Shown showSwitchState();
+    void showSwitchState(SwitchState::Shown shown);
 
     /// Stop: the dial back to 0, or the chart emptied (shown at the next repaint).
     void clearShown();

@@ -88,12 +88,6 @@ void SensorLink::send(QByteArrayView text)
         port().putString(text);
 }
 
-void SensorLink::sendChar(char c)
-{
-    throwIfLost();
-    port().putChar(c);
-}
-
 void SensorLink::sendTerminator()
 {
     throwIfLost();
@@ -146,6 +140,24 @@ void SensorLink::WireClaim::release()
         link->handOverWire();
 }
 
+void SensorLink::WireClaim::send(QByteArrayView text) const
+{
+    if (m_link)
+        m_link->send(text);
+}
+
+void SensorLink::WireClaim::sendTerminator() const
+{
+    if (m_link)
+        m_link->sendTerminator();
+}
+
+void SensorLink::WireClaim::sendLine(QByteArrayView text) const
+{
+    send(text);
+    sendTerminator();
+}
+
 void SensorLink::handOverWire()
 {
     while (!m_wireQueue.empty()) {
@@ -189,6 +201,15 @@ SensorLink::Listening::~Listening()
     if (m_link.m_listening[indexOf(m_receiver)] == this)
         m_link.m_listening[indexOf(m_receiver)] = nullptr;
     m_link.disable(m_receiver);
+}
+
+QCoro::Task<bool> SensorLink::write(QByteArray command, StopToken stop)
+{
+    const WireClaim wire = co_await claimWire(stop);
+    if (!wire || stop.cancelled())
+        co_return false;
+    wire.sendLine(command);
+    co_return true;
 }
 
 QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopToken stop)

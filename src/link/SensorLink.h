@@ -25,7 +25,9 @@ class SerialPort;
 /// What the link knows of its last exchange.
 struct LinkFlags {
     /// The last exchange with the sensor failed: no reply within its
-    /// time-out, or a reply the reader refused. Detection clears it.
+    /// time-out, or a reply its reader refused. Only the link writes it:
+    /// an exchange that times out sets it, and the readers tell it through
+    /// reportFailure() and clearFailure().
     bool CommsFailed = false;
 };
 
@@ -51,8 +53,12 @@ public:
     SerialPort &port() const;
     bool hasPort() const { return m_port != nullptr; }
 
-    LinkFlags &flags() { return m_flags; }
     const LinkFlags &flags() const { return m_flags; }
+    /// A reader found the reply wanting (the error reply, a malformed
+    /// configuration), or nobody answered at all: CommsFailed.
+    void reportFailure() { m_flags.CommsFailed = true; }
+    /// A new start: detection begins, or a failure has been told.
+    void clearFailure() { m_flags.CommsFailed = false; }
 
     void enable(Receiver r);
     void disable(Receiver r);
@@ -68,18 +74,10 @@ public:
     /// nobody answered on it).
     void closeAsLost(const QString &reason);
 
-    /// Queues text on the port unchanged; throws LinkError like the port.
-    void send(QByteArrayView text);
-    /// Queues one byte; throws LinkError like the port.
-    void sendChar(char c);
-    /// The carriage return that ends every command; nothing when the output buffer is full.
-    void sendTerminator();
-
-
-
     // --- Exchanges: each awaited by the one who asked ------------------------
 
-    /// The wire for one user at a time: exchanges and the watchdog's probes.
+    /// The wire for one user at a time: exchanges, writes and the
+    /// watchdog's probes. Nothing reaches the port but through a claim.
     /// Released when the claim goes.
     class WireClaim
     {
@@ -106,6 +104,14 @@ public:
         WireClaim &operator=(const WireClaim &) = delete;
         explicit operator bool() const { return m_link != nullptr; }
         void release();
+
+        /// Queues text on the port unchanged; throws LinkError like the port.
+        void send(QByteArrayView text) const;
+        /// The carriage return that ends every command; nothing when the
+        /// output buffer is full.
+        void sendTerminator() const;
+        /// text, then the carriage return.
+        void sendLine(QByteArrayView text) const;
 
     private:
         SensorLink *m_link = nullptr;
@@ -152,6 +158,10 @@ public:
     /// comes first. A time-out sets CommsFailed. A put that fails raises
     /// LinkError, the receiver disarmed. Waits for the wire first.
     QCoro::Task<ExchangeResult> exchange(ExchangeRequest request, StopToken stop = {});
+    /// A command that is never answered (a write): command and carriage
+    /// return sent once the wire is free, nothing awaited of the sensor.
+    /// False when cancelled before it went; throws LinkError like the port.
+    QCoro::Task<bool> write(QByteArray command, StopToken stop = {});
 
 
     /// Feeds bytes to the receivers as if they had arrived on the port.
@@ -169,6 +179,8 @@ signals:
 
 private:
     bool guardAllowsSend(Guard guard) const;
+    void send(QByteArrayView text);
+    void sendTerminator();
 
     void deliver(Receiver r, const QByteArray &text);
     void onPortFailed(const QString &message);

@@ -45,3 +45,8 @@ DataLine parseDataLine(QStringView packet)
     result.secondValue = *secondValue;
     return result;
 }
+
+qint32 rotaryDataValue(qint32 dataValue)
+{
+    return qBound(0, dataValue, RotaryDataMaximum);
+}

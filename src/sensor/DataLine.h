@@ -32,3 +32,10 @@ struct DataLine {
 /// then both fields must be decimal integers with an optional sign and
 /// nothing else (no spaces, no hexadecimal), within 32 bits.
 DataLine parseDataLine(QStringView packet);
+
+/// The highest output a rotary sensor's data line is read as.
+constexpr qint32 RotaryDataMaximum = 1023;
+
+/// A rotary sensor's output limited to 0..RotaryDataMaximum, as its dial
+/// and bar show it.
+qint32 rotaryDataValue(qint32 dataValue);

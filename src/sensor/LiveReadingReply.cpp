@@ -105,4 +105,10 @@ LiveReading parse(QStringView text, const LiveReading &previous, const SensorFac
     return r;
 }
 
+qint32 orientedPosition(qint32 parsed, bool rotaryReversed)
+{
+    constexpr qint32 FullTurn = 16384;
+    return rotaryReversed ? qint32(quint32(FullTurn) - quint32(parsed)) : parsed;
+}
+
 } // namespace LiveReadingReply

@@ -35,4 +35,10 @@ struct SensorFacts {
 LiveReading parse(QStringView reply, const LiveReading &previous, const SensorFacts &facts,
                   bool *positionSet = nullptr);
 
+/// A reversed rotary sensor counts the other way round; its freshly parsed
+/// position is mirrored (16384 - position) once. Call it only for a value
+/// parsed in this pass: a pass whose reply set no new position keeps the
+/// already mirrored one.
+qint32 orientedPosition(qint32 parsed, bool rotaryReversed);
+
 } // namespace LiveReadingReply

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoSetupPoller.h"
 
-#include "AutoSetupBar.h"
-#include "AutoSetupPage.h"
-#include "AutoSetupRules.h"
-#include "ColorValue.h"
 #include "CommandReplies.h"
 #include "ConnectionCheck.h"
-#include "ImageBox.h"
 #include "LinkOwner.h"
 #include "SensorLink.h"
 #include "SerialPort.h"
@@ -15,23 +10,10 @@
 #include "SessionModel.h"
 #include "Waits.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
-
-MarkerState markerState(const QLabel *marker)
-{
-    return {!marker->isHidden(), marker->x()};
-}
-
-} // namespace
-
-AutoSetupPoller::AutoSetupPoller(Session &session, AutoSetupPage &page)
+AutoSetupPoller::AutoSetupPoller(Session &session)
     : m_session(session)
-    , m_page(page)
 {
 }
 
@@ -44,12 +26,7 @@ QCoro::Task<> AutoSetupPoller::AutoSetupPoll()
     const StopToken stop = activity.stop();
     m_session.check.stop();
     model.setCommandText(QStringLiteral("0"));
-
-    const int span = model.sensor().PositionSpan();
-    m_page.SimBar()->picture().fill(Qt::white);
-    m_page.SimBar()->refresh();
-    m_lastPosition = 0;
-    m_lastBarX = 0;
+    model.beginLivePoll(Page::AutoSetup);
 
     m_running = true;
     const auto stopped = qScopeGuard([this] { m_running = false; });
@@ -60,19 +37,20 @@ QCoro::Task<> AutoSetupPoller::AutoSetupPoll()
             break;
         if (!model.isActive(Page::AutoSetup))
             break;
-        updateProgramButton();
-        bool newPosition = false;
-        const bool sent = co_await poll(newPosition, stop);
+        model.beginLivePass(Page::AutoSetup);
+        LivePass pass;
+        pass.page = Page::AutoSetup;
+        pass.sent = co_await poll(pass.newPosition, stop);
         activity.release();
         if (stop.cancelled())
             co_return;
-        if (!sent) {
+        if (!pass.sent) {
             // Nothing could go out (a full output buffer): give way without
             // spinning, so the page can be left.
             co_await delayFor(IdlePass, stop);
             continue;
         }
-        show(newPosition, span);
+        model.endLivePass(pass);
     }
 
     // Closing stops the loop: no watchdog check is started for a window
@@ -95,44 +73,6 @@ QCoro::Task<bool> AutoSetupPoller::poll(bool &newPosition, StopToken stop)
     request.guard = TransactGuard::AtLeastOneFree;
     const ExchangeResult reply = co_await link.exchange(request, stop);
     if (reply.arrived())
-        newPosition = CommandReplies(m_session.model).liveReading(reply.text());
+        newPosition = CommandReplies(m_session.model).liveReading(reply.text(), CommandReplies::Orientation::AutoSetup);
     co_return true;
-}
-
-void AutoSetupPoller::show(bool newPosition, int span)
-{
-    SessionModel &model = m_session.model;
-    SensorState &state = model.state();
-    if (newPosition)
-        state.Live.Position = AutoSetupBar::orientedPosition(state.Live.Position, state.Type.RotaryReversed);
-
-    const qint32 position = state.Live.Position;
-    const int x = AutoSetupBar::lineX(position, span, state.Type.IsRotary, m_page.SimBar()->picture().width());
-    if (!AutoSetupBar::needsRedraw(x, m_lastBarX))
-        return;
-    drawLine(m_lastBarX, ColorValue::White);
-    const Sensor &sensor = state.sensor();
-    drawLine(x, AutoSetupBar::lineColour(position, sensor.ActivatorRangeMin(), sensor.ActivatorRangeMax()));
-    m_page.SimBar()->refresh();
-    m_lastPosition = position;
-    m_lastBarX = x;
-}
-
-void AutoSetupPoller::updateProgramButton()
-{
-    // Read-only mode leaves the button as it is.
-    if (!m_page.writeMode())
-        return;
-    const AutoSetupMarkers markers{markerState(m_page.MinSetPoint()), markerState(m_page.MaxSetPoint()),
-                                   markerState(m_page.SwitchClosed()), markerState(m_page.SwitchOpen())};
-    const bool enabled = AutoSetupRules::programEnabled(markers, m_session.model.state().Type.IsRotary);
-    if (m_page.BtnProgram()->isEnabled() != enabled)
-        m_page.BtnProgram()->setEnabled(enabled);
-}
-
-void AutoSetupPoller::drawLine(int x, int colour)
-{
-    // A three-pixel pen centred on x, from LineTop down to LineBottom.
-    QPainter painter(&m_page.SimBar()->picture());
-    painter.fillRect(x - PenWidth / 2, LineTop, PenWidth, LineBottom - LineTop, ColorValue::toQColor(colour));
 }

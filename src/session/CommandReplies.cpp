@@ -18,14 +18,17 @@ QString CommandReplies::echo(const QString &packet)
     return LineTrim::trimmed(packet);
 }
 
-bool CommandReplies::liveReading(const QString &packet)
+bool CommandReplies::liveReading(const QString &packet, Orientation orientation)
 {
     echo(packet);
-    SensorState &state = m_model.state();
+    const SensorState &state = m_model.state();
     const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
                                               state.Config.SystemOffset, state.Type.NominalSystemOffset};
     bool positionSet = false;
-    m_model.setLiveReading(LiveReadingReply::parse(packet, state.Live, facts, &positionSet));
+    LiveReading reading = LiveReadingReply::parse(packet, state.Live, facts, &positionSet);
+    if (positionSet && orientation == Orientation::AutoSetup)
+        reading.Position = LiveReadingReply::orientedPosition(reading.Position, state.Type.RotaryReversed);
+    m_model.setLiveReading(reading);
     return positionSet;
 }
 

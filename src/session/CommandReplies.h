@@ -17,9 +17,18 @@ class CommandReplies
 public:
     explicit CommandReplies(SessionModel &model);
 
-    /// A live reading for the Auto Setup and Health Check pages, into the
-    /// model. True when it brought a new Position.
-    bool liveReading(const QString &packet);
+    /// How a live reading's position is taken.
+    enum class Orientation {
+        /// As the sensor counts (Health Check, the console's stream).
+        AsRead,
+        /// As the Auto Setup page draws it: a reversed rotary sensor's new
+        /// position mirrored once.
+        AutoSetup,
+    };
+
+    /// A live reading, parsed once and published through the model. True
+    /// when it brought a new Position.
+    bool liveReading(const QString &packet, Orientation orientation = Orientation::AsRead);
     /// A switch reading: its value in the history and the model; nothing
     /// when the reply is not a hexadecimal number.
     std::optional<SwitchReadingReply::Reading> switchReading(const QString &packet);

@@ -7,6 +7,7 @@
 #include "ReplyText.h"
 #include "SensorState.h"
 #include "Session.h"
+#include "SessionModel.h"
 
 ConfigTransfer::ConfigTransfer(Session &session, ConfigWriter &writer)
     : m_session(session)
@@ -60,9 +61,10 @@ QCoro::Task<QStringList> ConfigTransfer::writeDifferences(QString sensorText, QS
             break;
         const QString digits = ConfigFields::text(storedText, field);
         if (field == 0) {
-            SensorConfig &config = m_session.state.Config;
+            SensorConfig config = m_session.model.state().Config;
             config.Mode.setByte(quint8(*ReplyText::parseHex(digits.first(2))));
             config.DataFilter = quint16(*ReplyText::parseHex(digits.mid(2)));
+            m_session.model.setConfig(config);
             co_await m_writer.WriteModeByte(stop);
             sent << CommandProtocol::modeByteCommand(config.Mode.byte(), config.DataFilter);
         } else {

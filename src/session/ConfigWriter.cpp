@@ -31,11 +31,12 @@ ConfigWriter::ConfigWriter(Session &session, SensorReader &reader)
 {
 }
 
-void ConfigWriter::sendLine(const QString &text)
+QCoro::Task<bool> ConfigWriter::sendLine(QString text, StopToken stop)
 {
-    m_session.link.send(text.toLatin1());
-    m_session.link.sendTerminator();
+    if (!co_await m_session.link.write(text.toLatin1(), stop))
+        co_return false;
     m_sent << text;
+    co_return true;
 }
 
 QStringList ConfigWriter::takeSent()
@@ -63,8 +64,7 @@ QCoro::Task<> ConfigWriter::WriteParameter(qint32 value, StopToken stop)
     if (!co_await paceFor(WriteDelay, stop))
         co_return;
     model.setCommandText(model.commandText() + parameterDigits(value));
-    sendLine(model.commandText());
-    if (!co_await paceFor(WriteDelay, stop))
+    if (!co_await sendLine(model.commandText(), stop) || !co_await paceFor(WriteDelay, stop))
         co_return;
     co_await requestConfiguration(stop);
     if (!co_await paceFor(WriteDelay, stop))
@@ -104,8 +104,7 @@ QCoro::Task<> ConfigWriter::WriteModeByte(StopToken stop)
     const SensorConfig &config = m_session.model.state().Config;
     const QString command = CommandProtocol::modeByteCommand(config.Mode.byte(), config.DataFilter);
     m_session.check.stop();
-    sendLine(command);
-    if (!co_await paceFor(WriteDelay, stop))
+    if (!co_await sendLine(command, stop) || !co_await paceFor(WriteDelay, stop))
         co_return;
     co_await requestConfiguration(stop);
     if (!co_await paceFor(WriteDelay, stop))
@@ -140,8 +139,7 @@ QCoro::Task<bool> ConfigWriter::WriteConfigText(QString text, StopToken stop)
     }
     for (const QString &command : CommandProtocol::configTextCommands(text)) {
         m_session.model.setCommandText(command);
-        sendLine(command);
-        if (!co_await paceFor(WriteDelay, stop))
+        if (!co_await sendLine(command, stop) || !co_await paceFor(WriteDelay, stop))
             co_return true;
     }
     co_await reread(true, stop);

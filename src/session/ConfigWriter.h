@@ -69,8 +69,9 @@ public:
     QCoro::Task<bool> reread(bool skipIdentify, StopToken stop);
 
 private:
-    /// Sends text and the terminator.
-    void sendLine(const QString &text);
+    /// Sends text and the terminator once the wire is free; false when
+    /// cancelled first.
+    QCoro::Task<bool> sendLine(QString text, StopToken stop);
     /// The configuration request after a write, its reply let go unread;
     /// the write goes on once the reply is in or its time-out has passed.
     QCoro::Task<> requestConfiguration(StopToken stop);

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <optional>
+
 struct Session;
 
 /// The data lines of the graph stream, as the graph run's exchange reads
-/// them.
+/// them: each line is read once, as it is delivered.
 ///
 /// A line that does not convert does not count: the graph's pass goes on
 /// waiting for its time-out. Its conversion error is shown as an error
@@ -19,12 +21,9 @@ class DataStream
 public:
     explicit DataStream(Session &session);
 
-    /// Whether the line as delivered counts; the first line of a run that
+    /// The line as delivered, when it counts; the first line of a run that
     /// does not is reported.
-    bool accepts(const QString &text);
-    /// A line that counts: its value becomes the model's DataValue. The
-    /// line read.
-    DataLine DataPktStringPacket(const QString &text);
+    std::optional<DataLine> read(const QString &text);
 
     /// A run begins: its first conversion error will be reported.
     void beginRun();

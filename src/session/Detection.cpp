@@ -28,8 +28,7 @@ bool Detection::IDPktStringPacket(const QString &text)
     SessionModel &model = m_session.model;
     const IdentityReply reply = parseIdentityReply(text, model.state().Identity);
     if (!reply.errorReply) {
-        applyIdentityReply(reply, model.state());
-        model.identified(reply.controls);
+        model.applyIdentity(reply);
         if (reply.statusText)
             model.setStatusMessage(*reply.statusText);
     }
@@ -41,7 +40,7 @@ bool Detection::ConfigStringPktStringPacket(const QString &text)
 {
     const std::optional<QString> accepted = ConfigReply::accept(text);
     if (accepted)
-        m_session.model.state().ConfigText = *accepted;
+        m_session.model.setConfigText(*accepted);
     return accepted.has_value();
 }
 
@@ -49,10 +48,9 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
 {
     SensorLink &link = m_session.link;
     SessionModel &model = m_session.model;
-    SensorState &state = model.state();
 
     model.setSensorPagesEnabled(true);
-    link.flags().CommsFailed = false;
+    link.clearFailure();
     bool failed = false;
 
     QString identityReply;
@@ -81,7 +79,7 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
         failed = true;
 
     if (failed) {
-        link.flags().CommsFailed = true;
+        link.reportFailure();
         if (!skipIdentify)
             reportIdentification(identityReply, identityReply.isEmpty() ? QStringLiteral("no answer to \"V\"")
                                                                           : QStringLiteral("no configuration read"));
@@ -89,10 +87,9 @@ QCoro::Task<bool> Detection::InterrogateSensor(bool skipIdentify, StopToken stop
         co_return false;
     }
 
-    state.Config = ConfigReply::read(state.ConfigText, state.Config, state.Type, state.ConfigOffset);
     // A model is always in use once a sensor answered; a configuration-only
     // read on a fresh start has none yet.
-    installSensorModel(state.CurrentSensor, std::nullopt);
+    model.readConfigText();
     model.showReadout(model.readout());
     if (!skipIdentify)
         reportIdentification(identityReply, {});
@@ -108,7 +105,7 @@ QCoro::Task<> Detection::readOutFailed(bool skipIdentify, StopToken stop)
     const bool silent = skipIdentify || model.startingUp();
     model.setSensorPagesEnabled(false);
     if (silent) {
-        model.state().CurrentSensor = makeSensor(SensorModel::Verro2Coil);
+        model.installFallbackModel();
     } else {
         model.setRestoreEnabled(false);
         co_await m_session.prompts.message(FailedMessage, QStringLiteral("Error"), PromptService::Buttons::Ok, stop);
@@ -137,7 +134,7 @@ void Detection::takeRestorePoint()
 {
     if (m_session.link.flags().CommsFailed)
         return;
-    m_session.model.state().RestoreText = m_session.model.state().ConfigText;
+    m_session.model.takeRestorePoint();
     m_session.check.start();
 }
 
@@ -164,7 +161,7 @@ QCoro::Task<> Detection::DetectSensor1Click()
             opened = false;
         }
         if (!opened) {
-            m_session.link.flags().CommsFailed = true;
+            m_session.link.reportFailure();
             co_await readOutFailed(false, stop);
             co_return;
         }

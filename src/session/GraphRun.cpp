@@ -1,34 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GraphLoop.h"
+#include "GraphRun.h"
 
 #include "CommandReplies.h"
 #include "ConnectionCheck.h"
-#include "DataStream.h"
-#include "GraphPage.h"
-#include "GraphViews.h"
 #include "SensorLink.h"
 #include "Session.h"
 #include "SessionModel.h"
+#include "SwitchState.h"
 #include "Waits.h"
 
-#include <QPushButton>
+namespace {
 
-GraphLoop::GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream, QObject *parent)
+GraphReading::Switch recorded(SwitchState::Shown shown, GraphReading::Switch before)
+{
+    switch (shown) {
+    case SwitchState::Shown::Open:
+        return GraphReading::Switch::Open;
+    case SwitchState::Shown::Closed:
+        return GraphReading::Switch::Closed;
+    case SwitchState::Shown::Unchanged:
+        break;
+    }
+    return before;
+}
+
+} // namespace
+
+GraphRun::GraphRun(Session &session, QObject *parent)
     : QObject(parent)
     , m_session(session)
-    , m_page(page)
-    , m_views(views)
-    , m_stream(stream)
+    , m_stream(session)
 {
 }
 
-void GraphLoop::stop()
+void GraphRun::stop()
 {
     if (m_run)
         m_run->requestStop();
 }
 
-void GraphLoop::stopForHiddenPage()
+void GraphRun::stopForHiddenPage()
 {
     if (!m_run)
         return;
@@ -36,7 +47,7 @@ void GraphLoop::stopForHiddenPage()
     m_run->requestStop();
 }
 
-QCoro::Task<> GraphLoop::BtnStartGraphClick()
+QCoro::Task<> GraphRun::BtnStartGraphClick()
 {
     LinkOwner &owner = m_session.owner;
     const ActivityScope run = owner.begin(ActivityKind::GraphRun, QStringLiteral("Graph run"));
@@ -44,13 +55,12 @@ QCoro::Task<> GraphLoop::BtnStartGraphClick()
         co_return;
     m_run = run.get();
     m_pageHidden = false;
-    m_session.model.setCommandText(QStringLiteral("0"));
-    m_page.BtnStartGraph()->setEnabled(false);
-    m_page.BtnStopGraph()->setEnabled(true);
+    SessionModel &model = m_session.model;
+    model.setCommandText(QStringLiteral("0"));
     m_session.check.stop();
     m_stream.beginRun();
-    m_views.prepareRun();
     m_switchShown = GraphReading::Switch::Unknown;
+    model.beginGraphRun();
 
     const StopToken stop = run.stop();
     bool cancelled = false;
@@ -76,26 +86,39 @@ QCoro::Task<> GraphLoop::BtnStartGraphClick()
     finishRun(cancelled);
 }
 
-QCoro::Task<bool> GraphLoop::pass(StopToken stop)
+QCoro::Task<std::optional<DataLine>> GraphRun::requestDataLine(StopToken stop)
 {
-    SensorLink &link = m_session.link;
+    // Each line is read once, as it is delivered: a line that does not
+    // convert is not counted, the pass waits on to its time-out, and the
+    // error is reported once a run.
+    std::optional<DataLine> read;
     ExchangeRequest data;
     data.receiver = Receiver::DataPkt;
-    // A line that does not convert is not counted: the pass waits on to its
-    // time-out, and the error is reported once a run.
-    data.accept = [this](const QByteArray &text) { return m_stream.accepts(QString::fromLatin1(text)); };
-    const ExchangeResult line = co_await link.exchange(data, stop);
+    data.accept = [this, &read](const QByteArray &text) {
+        read = m_stream.read(QString::fromLatin1(text));
+        return read.has_value();
+    };
+    const ExchangeResult line = co_await m_session.link.exchange(data, stop);
+    if (!line.arrived())
+        co_return std::nullopt;
+    co_return read;
+}
+
+QCoro::Task<bool> GraphRun::pass(StopToken stop)
+{
+    SessionModel &model = m_session.model;
+    const std::optional<DataLine> line = co_await requestDataLine(stop);
     // Stop has emptied the chart and the dial: a reply that arrives after
-    // it is taken, not shown.
-    if (line.cancelled() || stop.stopRequested())
+    // it is taken, not published.
+    if (stop.stopRequested())
         co_return false;
-    if (line.arrived()) {
-        const DataLine shown = m_stream.DataPktStringPacket(line.text());
+    if (line) {
+        // A rotary sensor's output is read limited to what its dial shows.
+        model.setDataValue(model.state().Type.IsRotary ? rotaryDataValue(line->DataValue) : line->DataValue);
         // A line shown is a reading taken, with the switch output shown
         // beside it; kept at once, so a port that goes next loses nothing.
-        m_session.model.takeGraphReading(
-            GraphReading{QDateTime::currentDateTimeUtc(), shown.DataValue, shown.secondValue, m_switchShown});
-        m_views.plot();
+        model.takeGraphReading(
+            GraphReading{QDateTime::currentDateTimeUtc(), line->DataValue, line->secondValue, m_switchShown});
         co_await delayFor(SwitchDelay, stop);
     }
     if (stop.stopRequested())
@@ -104,37 +127,45 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     ExchangeRequest switchPoll;
     switchPoll.command = "P";
     switchPoll.receiver = Receiver::CmdResponsePkt;
-    const ExchangeResult reading = co_await link.exchange(switchPoll, stop);
+    const ExchangeResult reading = co_await m_session.link.exchange(switchPoll, stop);
     if (reading.cancelled() || stop.stopRequested())
         co_return false;
-    if (reading.arrived() && CommandReplies(m_session.model).switchReading(reading.text())) {
-        switch (m_views.showSwitchState()) {
-        case SwitchState::Shown::Open:
-            m_switchShown = GraphReading::Switch::Open;
-            break;
-        case SwitchState::Shown::Closed:
-            m_switchShown = GraphReading::Switch::Closed;
-            break;
-        case SwitchState::Shown::Unchanged:
-            break;
-        }
-    }
+    if (reading.arrived() && CommandReplies(model).switchReading(reading.text()))
+        publishSwitchState();
     // The switch reading also went into the terminal's history. Nobody sees
     // it there during a run (leaving this page ends the run); emptied after
     // every pass, the history keeps the memory of a run of hours flat.
     if (reading.arrived())
-        m_session.model.clearHistory();
+        model.clearHistory();
     co_return true;
 }
 
-void GraphLoop::finishRun(bool cancelled)
+void GraphRun::publishSwitchState()
+{
+    const SensorState &state = m_session.model.state();
+    SwitchPoll poll;
+    poll.SwitchReading = state.SwitchReading;
+    poll.OrientedSwitchReading = state.OrientedSwitchReading;
+    poll.HighProximityLevel = state.Config.HighProximityLevel;
+    poll.LowProximityLevel = state.Config.LowProximityLevel;
+    poll.isRotary = state.Type.IsRotary;
+    poll.rotaryReversed = state.Type.RotaryReversed;
+    poll.reverseSwitch = state.Config.Mode.isSet(ModeFlags::ReverseSwitch);
+    const SwitchState::Shown shown = SwitchState::decide(poll);
+    m_switchShown = recorded(shown, m_switchShown);
+    m_session.model.showSwitchState(shown);
+}
+
+void GraphRun::finishRun(bool cancelled)
 {
     m_run.reset();
+    SessionModel &model = m_session.model;
     // Closing ends the run too: no watchdog check for a window that is going.
-    if (cancelled)
-        return;
-    if (!m_session.model.isActive(Page::Terminal) && !m_session.link.flags().CommsFailed)
-        m_session.check.start();
-    m_page.BtnStartGraph()->setEnabled(true);
-    m_session.model.clearHistory();
+    if (!cancelled) {
+        if (!model.isActive(Page::Terminal) && !m_session.link.flags().CommsFailed)
+            m_session.check.start();
+    }
+    model.endGraphRun(cancelled);
+    if (!cancelled)
+        model.clearHistory();
 }

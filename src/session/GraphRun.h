@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DataStream.h"
 #include "LinkOwner.h"
 #include "ReadingCsv.h"
 
@@ -9,17 +10,15 @@
 
 #include <chrono>
 
-class DataStream;
-class GraphViews;
-class GraphPage;
 struct Session;
 
-/// The graph run started by the Start button, an activity on the link of
-/// its own: each pass asks for one data line with a bare carriage return,
-/// shows it, waits 50 ms, then asks for the switch reading with "P" and
-/// shows the switch state. Stop, hiding the page, or a user action that
-/// needs the link ends the run once the exchange on the wire is answered.
-class GraphLoop : public QObject
+/// The graph run, an activity on the link of its own: each pass asks for
+/// one data line with a bare carriage return, publishes it, waits 50 ms,
+/// then asks for the switch reading with "P" and publishes the switch state
+/// it selects. Stop, the page going, or a user action that needs the link
+/// ends the run once the exchange on the wire is answered. What it reads
+/// goes to the model alone; the page draws from the model's signals.
+class GraphRun : public QObject
 {
     Q_OBJECT
 
@@ -29,10 +28,10 @@ public:
     /// before the next page's first command.
     static constexpr std::chrono::milliseconds HideSettle{250};
 
-    GraphLoop(Session &session, GraphPage &page, GraphViews &views, DataStream &stream, QObject *parent = nullptr);
+    explicit GraphRun(Session &session, QObject *parent = nullptr);
 
     /// Runs until asked to stop. However the run ends, a port error
-    /// included, Start is given back and the watchdog restarted.
+    /// included, the model says so and the watchdog is restarted.
     QCoro::Task<> BtnStartGraphClick();
     /// Asks the running run to end at the end of its exchange.
     void stop();
@@ -40,15 +39,18 @@ public:
     void stopForHiddenPage();
     bool isRunning() const { return m_run != nullptr; }
 
+    DataStream &dataStream() { return m_stream; }
+
 private:
     /// One pass; false when the run must end.
     QCoro::Task<bool> pass(StopToken stop);
+    /// The data line's exchange; the line read when one counted.
+    QCoro::Task<std::optional<DataLine>> requestDataLine(StopToken stop);
+    void publishSwitchState();
     void finishRun(bool cancelled);
 
     Session &m_session;
-    GraphPage &m_page;
-    GraphViews &m_views;
-    DataStream &m_stream;
+    DataStream m_stream;
     ActivityPtr m_run;
     bool m_pageHidden = false;
     /// The switch output the run has shown so far.

@@ -2,47 +2,22 @@
 #include "HealthPoller.h"
 
 #include "BusyIndicator.h"
-#include "ColorValue.h"
-#include "HandlerGuard.h"
-#include "HealthPage.h"
+#include "CommandReplies.h"
 #include "HealthRules.h"
+#include "LinkOwner.h"
 #include "PromptService.h"
-#include "ReadoutLabel.h"
 #include "RecordFactory.h"
 #include "SensorLink.h"
-#include "SensorState.h"
 #include "Session.h"
 #include "SessionModel.h"
 #include "Waits.h"
-#include "CommandReplies.h"
-#include "LinkOwner.h"
-#include "Tpgraph.h"
 
-#include <QCheckBox>
-#include <QPointer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScopeGuard>
 
-HealthPoller::HealthPoller(Session &session, HealthPage &page, QObject *parent)
+HealthPoller::HealthPoller(Session &session, QObject *parent)
     : QObject(parent)
     , m_session(session)
-    , m_page(page)
 {
-    PromptService &prompts = m_session.prompts;
-    connect(m_page.BtnPause(), &QPushButton::clicked, this,
-            [this, &prompts] { runGuarded(prompts, [this] { BtnPauseClick(); }); });
-    connect(m_page.BtnEnviro(), &QPushButton::clicked, this,
-            [this, &prompts] { runGuarded(prompts, [this] { BtnEnviroClick(); }); });
-}
-
-void HealthPoller::BtnPauseClick()
-{
-    m_strengthPaused = !m_strengthPaused;
-    m_page.BtnPause()->setText(m_strengthPaused ? QStringLiteral("Start") : QStringLiteral("Pause"));
 }
 
 void HealthPoller::BtnEnviroClick()
@@ -57,7 +32,7 @@ QCoro::Task<> HealthPoller::HealthPoll()
     if (!activity)
         co_return;
     const StopToken stop = activity.stop();
-    m_page.StrengthGraph()->Reset();
+    model.beginLivePoll(Page::HealthCheck);
     m_running = true;
     const auto stopped = qScopeGuard([this] { m_running = false; });
     while (model.isActive(Page::HealthCheck) && !stop.stopRequested()) {
@@ -66,18 +41,13 @@ QCoro::Task<> HealthPoller::HealthPoll()
             break;
         if (!model.isActive(Page::HealthCheck))
             break;
-        bool timedOut = false;
-        const bool arrived = co_await poll(timedOut, stop);
+        model.beginLivePass(Page::HealthCheck);
+        const LivePass pass = co_await poll(stop);
         if (stop.cancelled())
             co_return;
-        m_page.CbSensorFault()->setChecked(timedOut);
-        if (timedOut)
-            m_page.EdTemp()->clear();
-        if (arrived) {
-            showReading();
-            if (m_enviroRequested)
-                co_await runEnvironmentalTest(stop);
-        }
+        model.endLivePass(pass);
+        if (pass.arrived && m_enviroRequested)
+            co_await runEnvironmentalTest(stop);
         activity.release();
         if (stop.cancelled())
             co_return;
@@ -86,50 +56,28 @@ QCoro::Task<> HealthPoller::HealthPoll()
         model.clearHistory();
 }
 
-QCoro::Task<bool> HealthPoller::poll(bool &timedOut, StopToken stop)
+QCoro::Task<LivePass> HealthPoller::poll(StopToken stop)
 {
     ExchangeRequest request;
     request.command = "D";
     request.receiver = Receiver::CmdResponsePkt;
     request.guard = TransactGuard::AtLeastOneFree;
     const ExchangeResult reply = co_await m_session.link.exchange(request, stop);
-    timedOut = reply.timedOut();
-    if (!reply.arrived())
-        co_return false;
-    CommandReplies(m_session.model).liveReading(reply.text());
-    co_return true;
-}
-
-
-void HealthPoller::showReading()
-{
-    const SensorState &state = m_session.model.state();
-    const LiveReading &live = state.Live;
-    if (!m_strengthPaused) {
-        Tpgraph *graph = m_page.StrengthGraph();
-        graph->DataPoint(ColorValue::Blue, live.Strength);
-        graph->Update();
-        m_page.ActPer()->showValue(HealthRules::strengthPercentText(live.Strength));
-    }
-    m_page.CbSensorFault()->setChecked(HealthRules::sensorFault(live.CoilA, live.CoilB, live.Baseline));
-    const Sensor &sensor = state.sensor();
-    m_page.CbActOut()->setChecked(HealthRules::activatorInRange(live.Position, live.SignalSum,
-                                                                sensor.ActivatorRangeMin(),
-                                                                sensor.ActivatorRangeMax()));
-    const QString temperature = HealthRules::temperatureText(live.TemperatureCode);
-    // The texts change far less often than readings come: an unchanged text
-    // costs no layout and no repaint.
-    if (m_page.EdTemp()->text() != temperature)
-        m_page.EdTemp()->setText(temperature);
+    LivePass pass;
+    pass.page = Page::HealthCheck;
+    pass.timedOut = reply.timedOut();
+    pass.arrived = reply.arrived();
+    if (pass.arrived)
+        pass.newPosition = CommandReplies(m_session.model).liveReading(reply.text());
+    co_return pass;
 }
 
 QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
 {
+    SessionModel &model = m_session.model;
     m_enviroRequested = false;
     m_noise.start();
-    m_page.ReEnviro()->clear();
-    m_page.TestProgress()->setMaximum(SampleCount);
-    m_page.TestProgress()->setValue(0);
+    model.beginEnvironmentalTest(SampleCount);
     co_await m_session.prompts.message(TestWarning, QStringLiteral("Warning"), PromptService::Buttons::Ok, stop);
     if (stop.cancelled()) {
         reportTest(ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed"));
@@ -137,29 +85,21 @@ QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
     }
 
     // Nothing else may reach the sensor between the test's polls.
-    const QPointer<QWidget> window = m_page.window();
-    m_page.BtnEnviro()->setEnabled(false);
     BusyScope busy(m_session.busy);
-    window->setEnabled(false);
-    const auto restore = qScopeGuard([this, window] {
-        if (!window)
-            return;
-        window->setEnabled(true);
-        m_page.BtnEnviro()->setEnabled(true);
-    });
+    model.setEnvironmentalTestSampling(true);
+    const auto restore = qScopeGuard([&model] { model.setEnvironmentalTestSampling(false); });
 
     bool lastArrived = false;
     for (int i = 0; i < SampleCount; ++i) {
-        bool timedOut = false;
-        lastArrived = co_await poll(timedOut, stop);
+        lastArrived = (co_await poll(stop)).arrived;
         if (stop.stopRequested())
             break;
         if (lastArrived) {
-            m_noise.record(i, m_session.model.state().Live.Position);
+            m_noise.record(i, model.state().Live.Position);
             co_await paceFor(SampleDelay, stop);
             if (stop.cancelled())
                 break;
-            m_page.TestProgress()->setValue(m_page.TestProgress()->value() + 1);
+            model.countEnvironmentalSample();
         }
     }
     // Closing ends a test quietly: no result and no message.
@@ -168,7 +108,7 @@ QCoro::Task<> HealthPoller::runEnvironmentalTest(StopToken stop)
         co_return;
     }
     if (lastArrived) {
-        m_page.ReEnviro()->appendPlainText(m_noise.resultLine());
+        model.showEnvironmentalResult(m_noise.resultLine());
         reportTest(ActionRecord::Outcome::Pass, {});
     } else {
         reportTest(ActionRecord::Outcome::Fail, QStringLiteral("Comms error."));

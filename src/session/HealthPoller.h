@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ActionRecord.h"
+#include "LivePass.h"
 #include "NoiseFigure.h"
 #include "StopToken.h"
 
@@ -10,14 +11,13 @@
 
 #include <chrono>
 
-class HealthPage;
-class LinkOwner;
 struct Session;
 
-/// The Health Check page at work: the live poll that plots the activator's
-/// strength and shows fault, range and temperature, the Pause button and
-/// the environmental test of a hundred readings. The poll is an activity on
-/// the link that takes it one pass at a time.
+/// The Health Check page's poll: "D" after "D" while the page is active,
+/// each reading published through the model, and on request the
+/// environmental test of a hundred readings. The poll is an activity on the
+/// link that takes it one pass at a time; the page draws the strength and
+/// the read-outs from the model's signals.
 class HealthPoller : public QObject
 {
     Q_OBJECT
@@ -28,31 +28,26 @@ public:
     static inline const QString TestWarning =
         QStringLiteral("Ensure Activator is static and no further than 5mm from the sensor centre position.");
 
-    HealthPoller(Session &session, HealthPage &page, QObject *parent = nullptr);
+    explicit HealthPoller(Session &session, QObject *parent = nullptr);
 
     /// The loop; ends when the page is left or the window closes.
     QCoro::Task<> HealthPoll();
-    void BtnPauseClick();
     /// Asks the running loop for the environmental test.
     void BtnEnviroClick();
 
     bool enviroRequested() const { return m_enviroRequested; }
     bool isRunning() const { return m_running; }
-    bool strengthPaused() const { return m_strengthPaused; }
 
 private:
     /// One "D" and its reply, in the loop's own steps.
-    QCoro::Task<bool> poll(bool &timedOut, StopToken stop);
-    void showReading();
+    QCoro::Task<LivePass> poll(StopToken stop);
     /// The test, while the poll holds the link.
     QCoro::Task<> runEnvironmentalTest(StopToken stop);
-    /// The test's one record, with what the page shows of the sensor now.
+    /// The test's one record, with what the sensor's last reading says.
     void reportTest(ActionRecord::Outcome outcome, const QString &reason);
 
     Session &m_session;
-    HealthPage &m_page;
     NoiseFigure m_noise;
     bool m_enviroRequested = false;
     bool m_running = false;
-    bool m_strengthPaused = false;
 };

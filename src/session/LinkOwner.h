@@ -143,28 +143,6 @@ private:
     bool m_closed = false;
 };
 
-/// The link for the lifetime of a scope: released when it goes.
-class LinkLease
-{
-public:
-    LinkLease(LinkOwner &owner, ActivityPtr activity)
-        : m_owner(&owner)
-        , m_activity(std::move(activity))
-    {
-    }
-    ~LinkLease()
-    {
-        if (m_owner && m_activity)
-            m_owner->release(*m_activity);
-    }
-    LinkLease(const LinkLease &) = delete;
-    LinkLease &operator=(const LinkLease &) = delete;
-
-private:
-    LinkOwner *m_owner;
-    ActivityPtr m_activity;
-};
-
 /// An activity for the lifetime of a scope: finished when it goes. Empty
 /// when the owner refused to register it.
 class ActivityScope

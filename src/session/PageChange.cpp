@@ -1,39 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PageSwitcher.h"
+#include "PageChange.h"
 
-#include "AutoSetupPage.h"
 #include "ConnectionCheck.h"
 #include "Detection.h"
-#include "GraphPage.h"
-#include "HandlerGuard.h"
-#include "HealthPage.h"
 #include "LinkOwner.h"
-#include "ManualSetupPage.h"
-#include "OptionMenus.h"
-#include "ProductionPage.h"
 #include "PromptService.h"
-#include "RadioGroup.h"
 #include "SensorLink.h"
 #include "Session.h"
 #include "SessionModel.h"
-#include "TerminalPage.h"
 #include "Waits.h"
 
-#include <QFrame>
-
-PageSwitcher::PageSwitcher(Session &session, Detection &detection, OptionMenus &layout, const MainPages &pages,
-                           QObject *parent)
+PageChange::PageChange(Session &session, Detection &detection, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_detection(detection)
-    , m_layout(layout)
-    , m_pages(pages)
-    , m_autoSetupPoller(session, pages.autoSetup)
-    , m_healthPoller(new HealthPoller(session, pages.health, this))
 {
 }
 
-QCoro::Task<> PageSwitcher::PageControl1Change()
+QCoro::Task<> PageChange::PageControl1Change()
 {
     SessionModel &model = m_session.model;
     ConnectionCheck &check = m_session.check;
@@ -57,7 +41,7 @@ QCoro::Task<> PageSwitcher::PageControl1Change()
         co_await m_detection.InterrogateSensor(true, stop);
         if (stop.stopRequested())
             co_return;
-        m_pages.manual.paintEntriesNormal();
+        model.showEntriesAsStored();
         if (!active(Page::Terminal, Page::HealthCheck))
             check.start();
         model.clearHistory();
@@ -75,26 +59,17 @@ QCoro::Task<> PageSwitcher::PageControl1Change()
     }
 
     if (active(Page::GraphDisplay)) {
-        m_pages.graph.RgSwitchStatus()->setItemIndex(-1);
+        model.clearSwitchState();
         if (!m_session.link.flags().CommsFailed)
             check.start();
     }
 
-    if (active(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled())
-        m_layout.ShowOutputLayout();
+    if (active(Page::AutoSetup) && model.autoSetupAvailable())
+        model.layOutOutputLimits();
     // The poll is an activity of its own: it takes the link once this page
     // change has given it back.
-    startLivePoll();
+    emit livePollDue();
 
     if (active(Page::ManualSetup))
-        m_layout.ShowOutputLayout();
-}
-
-void PageSwitcher::startLivePoll()
-{
-    const SessionModel &model = m_session.model;
-    if (model.isActive(Page::AutoSetup) && m_pages.autoSetup.Panel20()->isEnabled() && !m_autoSetupPoller.isRunning())
-        runGuarded(m_session.prompts, m_autoSetupPoller.AutoSetupPoll());
-    if (model.isActive(Page::HealthCheck) && m_pages.health.Panel19()->isEnabled() && !m_healthPoller->isRunning())
-        runGuarded(m_session.prompts, m_healthPoller->HealthPoll());
+        model.layOutOutputLimits();
 }

@@ -152,7 +152,7 @@ QCoro::Task<> Reconnector::reconnect()
 
     m_watch.stop();
     m_disconnected = false;
-    link.flags().CommsFailed = false;
+    link.clearFailure();
     const qint64 away = m_away.elapsed();
     if (sameSensor(identity->identity, m_lostIdentity)) {
         m_detection.IDPktStringPacket(reply->text());

@@ -7,14 +7,13 @@ class LinkOwner;
 class PromptService;
 class SensorLink;
 class SessionModel;
-struct SensorState;
 
-/// The small shared objects that the main window owns and hands to every
-/// page and activity: the link and its owner, the model, the connection
-/// check's timer, the prompts and the hourglass.
+/// The parts of one sensor session that its activities share: the link and
+/// its owner, the model, the connection check's timer, the prompts and the
+/// hourglass. A SensorSession owns them and hands this to each activity, so
+/// that an activity needs no more of the session than it uses.
 struct Session {
     SensorLink &link;
-    SensorState &state;
     PromptService &prompts;
     BusyIndicator &busy;
     LinkOwner &owner;

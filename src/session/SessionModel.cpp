@@ -1,14 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionModel.h"
 
+#include "ConfigReply.h"
+#include "IdentityReply.h"
+
 SessionModel::SessionModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-void SessionModel::identified(const ControlEffects &effects)
+void SessionModel::applyIdentity(const IdentityReply &reply)
 {
-    emit identityChanged(effects);
+    if (reply.errorReply)
+        return;
+    applyIdentityReply(reply, m_state);
+    m_effects = m_effects.then(reply.controls);
+    emit identityChanged(reply.controls);
+}
+
+void SessionModel::setConfigText(const QString &text)
+{
+    m_state.ConfigText = text;
+}
+
+void SessionModel::setConfig(const SensorConfig &config)
+{
+    m_state.Config = config;
+    emit configurationChanged();
+}
+
+void SessionModel::readConfigText()
+{
+    m_state.Config = ConfigReply::read(m_state.ConfigText, m_state.Config, m_state.Type, m_state.ConfigOffset);
+    installSensorModel(m_state.CurrentSensor, std::nullopt);
+    emit configurationChanged();
+}
+
+void SessionModel::installFallbackModel()
+{
+    m_state.CurrentSensor = makeSensor(SensorModel::Verro2Coil);
+}
+
+void SessionModel::takeRestorePoint()
+{
+    m_state.RestoreText = m_state.ConfigText;
+}
+
+void SessionModel::setSensorId(const QString &id)
+{
+    m_state.Identity.SensorId = id;
+    emit sensorIdChanged(id);
+}
+
+void SessionModel::setCalText(const QString &text)
+{
+    m_state.CalText = text;
+}
+
+void SessionModel::setInstallation(qint32 configOffset, double calFac)
+{
+    m_state.ConfigOffset = configOffset;
+    m_state.CalFac = calFac;
 }
 
 void SessionModel::showReadout(const ConfigReadout &readout)

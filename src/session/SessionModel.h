@@ -4,18 +4,23 @@
 #include "ActionRecord.h"
 #include "ConfigReadout.h"
 #include "ControlEffects.h"
+#include "LivePass.h"
 #include "LiveReading.h"
 #include "Page.h"
 #include "ReadingCsv.h"
 #include "SensorState.h"
+#include "SwitchState.h"
 
 #include <QObject>
 #include <QString>
 
+struct IdentityReply;
+
 /// What the application knows of the connected sensor and of the session,
-/// in one place that says when it changed. Activities write it; the main
-/// window and the pages subscribe and fill their own controls from it. It
-/// knows no widget.
+/// in one place that says when it changed. It is the only writer of the
+/// sensor's state: activities change it through the setters, everyone else
+/// reads it through const access, and the windows subscribe to its signals
+/// and fill their own controls from them. It knows no widget.
 class SessionModel : public QObject
 {
     Q_OBJECT
@@ -23,18 +28,41 @@ class SessionModel : public QObject
 public:
     explicit SessionModel(QObject *parent = nullptr);
 
-    /// The sensor's identity, type, configuration and readings. Activities
-    /// change single fields directly where nobody watches them; the setters
-    /// below are for what the windows show.
-    SensorState &state() { return m_state; }
+    /// The sensor's identity, type, configuration and readings.
     const SensorState &state() const { return m_state; }
     const Sensor &sensor() const { return m_state.sensor(); }
 
-    // --- Identity and configuration ------------------------------------------
+    // --- The sensor's state ----------------------------------------------------
 
-    /// An identity reply was taken into the state: the type-dependent
-    /// controls follow it.
-    void identified(const ControlEffects &effects);
+    /// An identity reply other than the error reply: identity, type flags
+    /// and model taken in, the type-dependent controls told.
+    void applyIdentity(const IdentityReply &reply);
+    /// What identifications have done to the type-dependent controls so far.
+    const ControlEffects &controlEffects() const { return m_effects; }
+    /// The Auto Setup and Health Check panels (Panel20, Panel19): their live
+    /// polls run only while identification has enabled them.
+    bool autoSetupAvailable() const { return m_effects.Panel20Enabled.value_or(false); }
+    bool healthCheckAvailable() const { return m_effects.Panel19Enabled.value_or(false); }
+    /// The last accepted configuration reply.
+    void setConfigText(const QString &text);
+    /// The configuration as the pages show it.
+    void setConfig(const SensorConfig &config);
+    /// The configuration text decoded into the configuration, and a model
+    /// made sure of: a configuration-only read on a fresh start has none.
+    void readConfigText();
+    /// The fallback model, after a silent failure.
+    void installFallbackModel();
+    /// The restore point that Restore sends back: the configuration now.
+    void takeRestorePoint();
+    /// The name a "Piggy/" command gave the sensor.
+    void setSensorId(const QString &id);
+    /// The first five characters of the last calibration data packet.
+    void setCalText(const QString &text);
+    /// The installation's settings read at start-up.
+    void setInstallation(qint32 configOffset, double calFac);
+
+    // --- Identity and configuration, as the windows show them -------------------
+
     /// The configuration was read: every configuration control, tick and
     /// marker shows it.
     void showReadout(const ConfigReadout &readout);
@@ -81,10 +109,40 @@ public:
     // --- Live values ---------------------------------------------------------------
 
     void setLiveReading(const LiveReading &reading);
+    /// The value of a graph run's data line, as the run reads it.
     void setDataValue(qint32 value);
     void setSwitchReading(qint32 reading, qint32 oriented);
     /// A graph run's pass took a reading.
     void takeGraphReading(const GraphReading &reading);
+
+    // --- The activities, as the windows follow them ------------------------------
+
+    /// A graph run begins: its controls are made ready for the sensor now.
+    void beginGraphRun() { emit graphRunBegan(); }
+    /// A graph run is over; closing: the window is going with it.
+    void endGraphRun(bool closing) { emit graphRunEnded(closing); }
+    /// The switch output a graph run's switch reading selects.
+    void showSwitchState(SwitchState::Shown shown) { emit switchStateShown(shown); }
+    /// A live poll begins on its page; a pass begins; a pass is over.
+    void beginLivePoll(Page page) { emit livePollBegan(page); }
+    void beginLivePass(Page page) { emit livePassBegan(page); }
+    void endLivePass(const LivePass &pass) { emit livePassEnded(pass); }
+    /// The environmental test: it begins, samples (the window takes no
+    /// input meanwhile), counts a reading and gives its result line.
+    void beginEnvironmentalTest(int samples) { emit environmentalTestBegan(samples); }
+    void setEnvironmentalTestSampling(bool sampling) { emit environmentalTestSampling(sampling); }
+    void countEnvironmentalSample() { emit environmentalSampleCounted(); }
+    void showEnvironmentalResult(const QString &line) { emit environmentalResultShown(line); }
+    /// A typed command is on its way, or done.
+    void setTerminalCommandRunning(bool running) { emit terminalCommandRunningChanged(running); }
+    /// A line of the production calibration's report.
+    void appendProductionReport(const QString &line) { emit productionReportAppended(line); }
+    /// The page change's steps that concern the pages: the entries show the
+    /// stored values again, the switch state is cleared, the output limits
+    /// are laid out for the output kind.
+    void showEntriesAsStored() { emit entriesShownAsStored(); }
+    void clearSwitchState() { emit switchStateCleared(); }
+    void layOutOutputLimits() { emit outputLimitsLaidOut(); }
 
     // --- The terminal's history -------------------------------------------------
 
@@ -113,6 +171,8 @@ public:
 
 signals:
     void identityChanged(const ControlEffects &effects);
+    void configurationChanged();
+    void sensorIdChanged(const QString &id);
     void readoutChanged(const ConfigReadout &readout);
     void sensorPagesEnabledChanged(bool enabled);
     void restoreEnabledChanged(bool enabled);
@@ -124,6 +184,21 @@ signals:
     void dataValueChanged(qint32 value);
     void switchReadingChanged(qint32 reading, qint32 oriented);
     void graphReadingTaken(const GraphReading &reading);
+    void graphRunBegan();
+    void graphRunEnded(bool closing);
+    void switchStateShown(SwitchState::Shown shown);
+    void livePollBegan(Page page);
+    void livePassBegan(Page page);
+    void livePassEnded(const LivePass &pass);
+    void environmentalTestBegan(int samples);
+    void environmentalTestSampling(bool sampling);
+    void environmentalSampleCounted();
+    void environmentalResultShown(const QString &line);
+    void terminalCommandRunningChanged(bool running);
+    void productionReportAppended(const QString &line);
+    void entriesShownAsStored();
+    void switchStateCleared();
+    void outputLimitsLaidOut();
     void historyAppended(const QString &line, const QByteArray &reply);
     void historyCleared();
     void terminalReplyAppended(const QString &reply, const QByteArray &received);
@@ -133,6 +208,7 @@ signals:
 
 private:
     SensorState m_state;
+    ControlEffects m_effects;
     bool m_sensorPagesEnabled = true;
     QString m_caption;
     QString m_statusMessage;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CommandRecall.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -11,16 +10,14 @@
 #include <chrono>
 
 class Detection;
-class TerminalPage;
 struct Session;
 
-/// The Terminal page's commands and polls: a command typed into EDCentry
-/// and sent with Enter, the sensor poll, the switch poll, the debug poll and
-/// the clearing of the history. Each that talks to the sensor is a user
+/// What the Terminal page asks of the sensor: a typed command, the switch
+/// poll and the debug poll (the sensor poll is SensorPoll). Each is a user
 /// action on the link: one at a time, in the order asked. The replies reach
-/// the history through the session's reply reading; these handlers add the
-/// time-out lines, the re-read configuration and the debug line, and log
-/// what they add.
+/// the history through the session's reply reading; these add the time-out
+/// lines, the re-read configuration and the debug line, and log what they
+/// add. They know no widget: the page follows them through the model.
 class TerminalCommands : public QObject
 {
     Q_OBJECT
@@ -28,26 +25,18 @@ class TerminalCommands : public QObject
 public:
     static inline const QString TimeoutMessage = QStringLiteral("Could not process command! (timeout)");
     static inline const QString InvalidFormatMessage = QStringLiteral("Invalid command format.");
-    static inline const QString ConfirmClearMessage = QStringLiteral("Confirm clear");
     static constexpr std::chrono::milliseconds WriteSettle{100};
     static constexpr std::chrono::milliseconds SwitchPollSettle{100};
 
-    TerminalCommands(Session &session, Detection &detection, TerminalPage &terminal, QObject *parent = nullptr);
+    TerminalCommands(Session &session, Detection &detection, QObject *parent = nullptr);
 
-    /// EDCentry's key event, given a Qt key code: every key ends a running
-    /// graph run; Enter (either key) sends the entry's text; Up and Down
-    /// step through the commands sent, Escape empties the entry.
-    void EDCentryKeyDown(int key);
-    const CommandRecall &recall() const { return m_recall; }
-    /// The entry's text sent, the entry ready for the next one afterwards.
-    QCoro::Task<> sendEntry();
-    QCoro::Task<> BtnPollSensorClick();
-    QCoro::Task<> BtnSwitchDebugClick();
-    QCoro::Task<> BtnPollDebugClick();
-    QCoro::Task<> BtnClrHistClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// A command as typed into the entry and sent with Enter. The model
+    /// says it runs from now until it has ended, however it ends.
+    QCoro::Task<> sendEntry(QString text);
+    /// "Poll S&witch".
+    QCoro::Task<> pollSwitch();
+    /// "&Debug": three polls collected into one history line.
+    QCoro::Task<> pollDebug();
 
 private:
     QCoro::Task<> sendTyped(QString text, StopToken stop);
@@ -62,6 +51,4 @@ private:
 
     Session &m_session;
     Detection &m_detection;
-    TerminalPage &m_terminal;
-    CommandRecall m_recall;
 };

@@ -27,9 +27,10 @@ Watchdog::Watchdog(Session &session, Detection &detection, QObject *parent)
             [this] { runGuarded(m_session.prompts, CheckTimerTimer()); });
 }
 
-QCoro::Task<bool> Watchdog::probe(SensorLink::Listening &listening, StopToken stop)
+QCoro::Task<bool> Watchdog::probe(const SensorLink::WireClaim &wire, SensorLink::Listening &listening,
+                                  StopToken stop)
 {
-    m_session.link.sendTerminator();
+    wire.sendTerminator();
     Wakeup wake;
     QTimer window;
     window.setSingleShot(true);
@@ -70,9 +71,9 @@ QCoro::Task<> Watchdog::CheckTimerTimer()
         if (!wire)
             co_return;
         SensorLink::Listening listening(m_session.link, Receiver::DataPkt);
-        answered = co_await probe(listening, stop);
+        answered = co_await probe(wire, listening, stop);
         if (!answered && !stop.stopRequested())
-            answered = co_await probe(listening, stop);
+            answered = co_await probe(wire, listening, stop);
     }
     if (answered || stop.stopRequested())
         co_return;
@@ -88,5 +89,5 @@ QCoro::Task<> Watchdog::CheckTimerTimer()
         co_return;
     // A sensor replaced by another gets a restore point of its own.
     if (model.state().Identity.SensorId != rememberedId)
-        model.state().RestoreText = model.state().ConfigText;
+        model.takeRestorePoint();
 }

@@ -35,7 +35,7 @@ private:
     /// One bare carriage return and the window after it; true when a data
     /// packet arrived. A stop asked for meanwhile ends the window once the
     /// answer is in, or at once when cancelled.
-    QCoro::Task<bool> probe(SensorLink::Listening &listening, StopToken stop);
+    QCoro::Task<bool> probe(const SensorLink::WireClaim &wire, SensorLink::Listening &listening, StopToken stop);
 
     Session &m_session;
     Detection &m_detection;

@@ -5,15 +5,9 @@ namespace AutoSetupBar {
 
 namespace {
 
-constexpr qint32 FullTurn = 16384;
 constexpr int StillPixels = 2;
 
 } // namespace
-
-qint32 orientedPosition(qint32 parsed, bool rotaryReversed)
-{
-    return rotaryReversed ? qint32(quint32(FullTurn) - quint32(parsed)) : parsed;
-}
 
 int lineX(qint32 position, int positionSpan, bool isRotary, int barWidth)
 {

@@ -12,12 +12,6 @@ constexpr int Width = 440;
 constexpr int InRangeColour = 0xFF0000;    ///< blue
 constexpr int OutOfRangeColour = 0x0000FF; ///< red
 
-/// A reversed rotary sensor counts the other way round; its freshly parsed
-/// position is mirrored (16384 - position) once. Call it only for a value
-/// parsed in this pass: a pass whose reply set no new position keeps the
-/// already mirrored one.
-qint32 orientedPosition(qint32 parsed, bool rotaryReversed);
-
 /// The line's x: barWidth × position / positionSpan, truncated toward zero,
 /// plus half the width for a linear sensor, whose position 0 is the centre.
 /// positionSpan is the model's PositionSpan, never 0.

@@ -2,7 +2,7 @@
 #include "AutoSetupHandlers.h"
 
 #include "AutoSetupPage.h"
-#include "AutoSetupPoller.h"
+#include "AutoSetupLiveView.h"
 #include "AutoSetupRules.h"
 #include "BusyIndicator.h"
 #include "ConfigWriter.h"
@@ -36,12 +36,12 @@ MarkerState markerState(const QLabel *marker)
 
 } // namespace
 
-AutoSetupHandlers::AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupPoller &poller,
+AutoSetupHandlers::AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupLiveView &live,
                                      ConfigWriter &writer, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_page(page)
-    , m_poller(poller)
+    , m_live(live)
     , m_writer(writer)
 {
     connectButtons();
@@ -87,7 +87,7 @@ QCoro::Task<bool> AutoSetupHandlers::capture(CaptureButton which)
     const AutoSetupMarkers markers{markerState(m_page.MinSetPoint()), markerState(m_page.MaxSetPoint()),
                                    markerState(m_page.SwitchClosed()), markerState(m_page.SwitchOpen())};
     const CaptureDecision decision =
-        AutoSetupRules::capture(which, m_poller.LastBarX(), markers, m_session.model.state().Type.IsRotary,
+        AutoSetupRules::capture(which, m_live.LastBarX(), markers, m_session.model.state().Type.IsRotary,
                                 m_session.model.state().Config.Mode.isSet(ModeFlags::ReverseSwitch));
     if (!decision.accepted) {
         co_await m_session.prompts.message(decision.notice, AutoSetupRules::NoticeTitle);
@@ -97,19 +97,19 @@ QCoro::Task<bool> AutoSetupHandlers::capture(CaptureButton which)
     switch (which) {
     case CaptureButton::BtnSetMin:
         marker = m_page.MinSetPoint();
-        m_capturedMin = m_poller.LastPosition();
+        m_capturedMin = m_live.LastPosition();
         break;
     case CaptureButton::BtnSetMax:
         marker = m_page.MaxSetPoint();
-        m_capturedMax = m_poller.LastPosition();
+        m_capturedMax = m_live.LastPosition();
         break;
     case CaptureButton::BtnClosedSwitchPoint:
         marker = m_page.SwitchClosed();
-        m_capturedHighSwitch = m_poller.LastPosition();
+        m_capturedHighSwitch = m_live.LastPosition();
         break;
     case CaptureButton::BtnOpenSwitchPoint:
         marker = m_page.SwitchOpen();
-        m_capturedLowSwitch = m_poller.LastPosition();
+        m_capturedLowSwitch = m_live.LastPosition();
         break;
     }
     marker->move(decision.markerLeft, marker->y());
@@ -285,9 +285,8 @@ void AutoSetupHandlers::reportProgramming(const QStringList &warnings, bool canc
 
 QCoro::Task<> AutoSetupHandlers::sendDirect(QString command, StopToken stop)
 {
-    SensorLink &link = m_session.link;
-    link.send(command.toLatin1());
-    link.sendTerminator();
+    if (!co_await m_session.link.write(command.toLatin1(), stop))
+        co_return;
     m_sent << command;
     co_await paceFor(WriteDelay, stop);
 }

@@ -9,8 +9,8 @@
 
 #include <chrono>
 
+class AutoSetupLiveView;
 class AutoSetupPage;
-class AutoSetupPoller;
 enum class CaptureButton;
 class ConfigWriter;
 struct Session;
@@ -25,7 +25,7 @@ public:
     static constexpr std::chrono::milliseconds WriteDelay{200};
     static constexpr std::chrono::milliseconds RereadDelay{1000};
 
-    AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupPoller &poller, ConfigWriter &writer,
+    AutoSetupHandlers(Session &session, AutoSetupPage &page, const AutoSetupLiveView &live, ConfigWriter &writer,
                       QObject *parent = nullptr);
 
     void TabAutoSetShow();
@@ -64,7 +64,7 @@ private:
 
     Session &m_session;
     AutoSetupPage &m_page;
-    const AutoSetupPoller &m_poller;
+    const AutoSetupLiveView &m_live;
     ConfigWriter &m_writer;
     qint32 m_capturedMin = 0;
     qint32 m_capturedMax = 0;

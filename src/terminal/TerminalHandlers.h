@@ -5,26 +5,25 @@
 
 #include <QObject>
 
-class Detection;
-class TerminalCommands;
+class SensorSession;
+class TerminalControls;
 class TerminalLog;
 class TerminalPage;
-struct Session;
 
 /// The handlers of the Terminal page, built and connected together: the
-/// commands and polls, and the log file and the export.
+/// entry and the poll buttons, and the log file and the export.
 class TerminalHandlers : public QObject
 {
     Q_OBJECT
 
 public:
-    TerminalHandlers(Session &session, Detection &detection, TerminalPage &terminal, TerminalLog &log,
+    TerminalHandlers(SensorSession &session, TerminalPage &terminal, TerminalLog &log,
                      TerminalFiles::StatusText statusText, QObject *parent = nullptr);
 
-    TerminalCommands &commands() const { return *m_commands; }
+    TerminalControls &commands() const { return *m_commands; }
     TerminalFiles &files() const { return *m_files; }
 
 private:
-    TerminalCommands *m_commands = nullptr;
+    TerminalControls *m_commands = nullptr;
     TerminalFiles *m_files = nullptr;
 };

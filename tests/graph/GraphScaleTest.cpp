@@ -128,17 +128,4 @@ INSTANTIATE_TEST_SUITE_P(Values, PlottedValue,
                                            ValueCase{"AtShift", 60, 0}),
                          [](const auto &info) { return std::string(info.param.label); });
 
-class RotaryValue : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(RotaryValue, LimitedToTheOutput)
-{
-    EXPECT_EQ(GraphScale::rotaryValue(GetParam().dataValue), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, RotaryValue,
-                         ::testing::Values(ValueCase{"AboveTop", 1500, 1023}, ValueCase{"BelowZero", -5, 0},
-                                           ValueCase{"Top", 1023, 1023}, ValueCase{"Zero", 0, 0},
-                                           ValueCase{"Inside", 512, 512}),
-                         [](const auto &info) { return std::string(info.param.label); });
-
 } // namespace

@@ -61,4 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"ErrorReply", "\rWhat?\r", 0, 0, "What?"}),
     [](const ::testing::TestParamInfo<DataCase> &info) { return std::string(info.param.label); });
 
+struct RotaryCase {
+    const char *label;
+    qint32 dataValue;
+    qint32 expected;
+};
+
+class RotaryValue : public ::testing::TestWithParam<RotaryCase> {};
+
+TEST_P(RotaryValue, LimitedToTheOutput)
+{
+    EXPECT_EQ(rotaryDataValue(GetParam().dataValue), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RotaryValue,
+                         ::testing::Values(RotaryCase{"AboveTop", 1500, 1023}, RotaryCase{"BelowZero", -5, 0},
+                                           RotaryCase{"Top", 1023, 1023}, RotaryCase{"Zero", 0, 0},
+                                           RotaryCase{"Inside", 512, 512}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
 } // namespace

@@ -97,4 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
         LiveCase{"EmptyReplyChangesNothing", "\r\n", twoCoil, previous}),
     [](const ::testing::TestParamInfo<LiveCase> &info) { return std::string(info.param.label); });
 
+struct OrientedCase {
+    const char *label;
+    qint32 parsed;
+    bool rotaryReversed;
+    qint32 expected;
+};
+
+class OrientedPosition : public ::testing::TestWithParam<OrientedCase> {};
+
+TEST_P(OrientedPosition, MirroredForAReversedSensor)
+{
+    EXPECT_EQ(LiveReadingReply::orientedPosition(GetParam().parsed, GetParam().rotaryReversed), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, OrientedPosition,
+                         ::testing::Values(OrientedCase{"NotReversed", 1000, false, 1000},
+                                           OrientedCase{"Reversed", 1000, true, 15384},
+                                           OrientedCase{"ReversedZeroIsFullTurn", 0, true, 16384}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
 } // namespace

@@ -35,7 +35,7 @@ protected:
         link.setPort(std::move(port));
         link.setReplyTimeout(std::chrono::milliseconds(30));
         prompts.setResponder([](const PromptService::Prompt &) { return PromptService::Answer::Ok; });
-        model.state().DataValue = Previous;
+        model.setDataValue(Previous);
     }
 
     /// One data request answered with text; a reply that counts is read.
@@ -43,11 +43,15 @@ protected:
     {
         ExchangeRequest request;
         request.receiver = Receiver::DataPkt;
-        request.accept = [this](const QByteArray &line) { return stream.accepts(QString::fromLatin1(line)); };
+        std::optional<DataLine> read;
+        request.accept = [this, &read](const QByteArray &line) {
+            read = stream.read(QString::fromLatin1(line));
+            return read.has_value();
+        };
         QTimer::singleShot(0, &link, [this, text] { link.feed(text); });
         ExchangeResult result = await(link.exchange(request));
         if (result.arrived())
-            stream.DataPktStringPacket(result.text());
+            model.setDataValue(read->DataValue);
         return result;
     }
 
@@ -66,7 +70,7 @@ protected:
     NoBusyIndicator busy;
     ConnectionCheck check;
     LinkOwner owner;
-    Session session{link, model.state(), prompts, busy, owner, model, check};
+    Session session{link, prompts, busy, owner, model, check};
     DataStream stream{session};
 };
 

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordsStatus.h"
+
+#include "ActionRecorder.h"
+#include "HandlerGuard.h"
+#include "RecordStore.h"
+#include "SensorSession.h"
+#include "TFrmHistory.h"
+
+#include <QAction>
+#include <QLabel>
+
+RecordsStatus::RecordsStatus(SensorSession &session, QLabel &label, QAction &sensorHistory, QWidget &window)
+    : QObject(&window)
+    , m_session(session)
+    , m_label(label)
+    , m_window(window)
+    , m_recorder(new ActionRecorder(session.model(), this))
+{
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(RecordsWaitingDelay);
+    connect(&m_delay, &QTimer::timeout, this, [this] {
+        m_label.show();
+        showWaiting(m_count);
+    });
+    connect(m_recorder, &ActionRecorder::pendingChanged, this, &RecordsStatus::showWaiting);
+    // A record that could not be kept is never dropped without a word.
+    connect(m_recorder, &ActionRecorder::failed, this,
+            [this](const QString &message) { m_session.prompts().errorReport(message); });
+    connect(&sensorHistory, &QAction::triggered, this,
+            [this] { runGuarded(m_session.prompts(), [this] { SensorHistoryClick(); }); });
+}
+
+RecordsStatus::~RecordsStatus()
+{
+    // The records on their way to the disk go first.
+    delete m_recorder;
+}
+
+void RecordsStatus::showWaiting(int count)
+{
+    m_count = count;
+    if (count == 0) {
+        m_delay.stop();
+        m_label.hide();
+        return;
+    }
+    m_label.setText(count == 1 ? QStringLiteral("1 record waiting") : QStringLiteral("%1 records waiting").arg(count));
+    if (m_label.isHidden() && !m_delay.isActive())
+        m_delay.start();
+}
+
+void RecordsStatus::SensorHistoryClick()
+{
+    RecordStore &store = m_recorder->store();
+    auto *history = new TFrmHistory(store, m_session.model().state().Identity.SensorId, &m_window);
+    history->setSourceDescription(store.description());
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->open();
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+class ActionRecorder;
+class QAction;
+class QLabel;
+class QWidget;
+class SensorSession;
+
+/// The window's records: every action its session reports is kept, the
+/// records still waiting for a line's server are counted in the status bar,
+/// and File, Sensor History shows the connected sensor's records.
+class RecordsStatus : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Records waiting this long are shown in the status bar.
+    static constexpr std::chrono::milliseconds RecordsWaitingDelay{1000};
+
+    /// label is the status bar's panel for the records waiting.
+    RecordsStatus(SensorSession &session, QLabel &label, QAction &sensorHistory, QWidget &window);
+    ~RecordsStatus() override;
+
+    ActionRecorder &recorder() const { return *m_recorder; }
+    /// File, Sensor History: the connected sensor's records.
+    void SensorHistoryClick();
+
+private:
+    void showWaiting(int count);
+
+    SensorSession &m_session;
+    QLabel &m_label;
+    QWidget &m_window;
+    ActionRecorder *m_recorder = nullptr;
+    /// A record is on the disk within milliseconds: only records still
+    /// waiting after this long are shown, so the status bar does not flicker
+    /// at every record.
+    QTimer m_delay;
+    int m_count = 0;
+};

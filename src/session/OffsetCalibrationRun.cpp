@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OffsetCalibrationRun.h"
+
+#include "CalDataPacket.h"
+#include "LinkOwner.h"
+#include "PromptService.h"
+#include "RecordFactory.h"
+#include "SensorLink.h"
+#include "Session.h"
+#include "SessionModel.h"
+#include "Waits.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+/// The last lines of a successful run's report, published once the command
+/// went out: the command and "Calibration sequence successful".
+constexpr qsizetype ClosingLines = 2;
+
+} // namespace
+
+OffsetCalibrationRun::OffsetCalibrationRun(Session &session)
+    : m_session(session)
+{
+}
+
+void OffsetCalibrationRun::CalDataPktStringPacket(const QString &text)
+{
+    m_session.model.setCalText(CalDataPacket::calText(text));
+}
+
+QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
+{
+    Result result;
+    m_running = true;
+    const auto over = qScopeGuard([this] { m_running = false; });
+    const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Calibrate"));
+    if (!co_await action.acquire())
+        co_return result;
+    const StopToken stop = action.stop();
+    SensorLink &link = m_session.link;
+    SessionModel &model = m_session.model;
+
+    result.ending = Ending::Cancelled;
+    if (!co_await link.write(OffsetCalibration::defaultCommand().toLatin1(), stop)
+        || !co_await paceFor(DefaultSettle, stop))
+        co_return result;
+
+    model.clearProductionReport();
+    m_published = 0;
+    // A first sample that does not arrive repeats what CalText still holds.
+    OffsetCalibration run(model.state().CalFac, model.state().CalText);
+    publishReport(run.report());
+    ExchangeRequest sample;
+    sample.receiver = Receiver::CalDataPkt;
+    for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
+        // An empty command asks the sensor for one sample.
+        const ExchangeResult reply = co_await link.exchange(sample, stop);
+        // The window is going: nothing more is sent, nothing shown.
+        if (reply.cancelled()) {
+            reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
+            result.report = run.report();
+            co_return result;
+        }
+        if (reply.arrived()) {
+            CalDataPktStringPacket(reply.text());
+            run.addSample(model.state().CalText);
+        } else {
+            run.addMissingSample();
+        }
+        model.setCalText(run.CalText());
+        publishReport(run.report());
+    }
+
+    result.report = run.report();
+    result.factor = run.CalibrationFactor();
+    if (run.isComplete())
+        result.averageError = run.average();
+    const std::optional<QString> command = run.command();
+    if (!command) {
+        // The default factor programmed first stays in the sensor.
+        result.ending = Ending::NotWritten;
+        result.reason = OffsetCalibration::verdictText(run.verdict());
+        publishReport(result.report);
+        reportRun(run, ActionRecord::Outcome::Aborted, result.reason);
+        co_await m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"),
+                                           PromptService::Buttons::Ok, stop);
+        co_return result;
+    }
+    publishReport(result.report, result.report.size() - ClosingLines);
+    // The factor goes out whole or not at all: a close that comes now waits
+    // for it, as the wire is this run's.
+    if (!co_await link.write(command->toLatin1(), stop)) {
+        reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
+        co_return result;
+    }
+    result.ending = Ending::Written;
+    publishReport(result.report);
+    reportRun(run, ActionRecord::Outcome::Pass, {});
+    co_return result;
+}
+
+void OffsetCalibrationRun::publishReport(const QStringList &report, qsizetype upTo)
+{
+    const qsizetype end = upTo < 0 ? report.size() : qMin(upTo, report.size());
+    for (; m_published < end; ++m_published)
+        m_session.model.appendProductionReport(report.at(m_published));
+}
+
+void OffsetCalibrationRun::reportRun(const OffsetCalibration &run, ActionRecord::Outcome outcome,
+                                     const QString &reason) const
+{
+    SessionModel &model = m_session.model;
+    RecordFactory::ProductionCalibration values;
+    values.samples = run.sampleTexts();
+    if (run.isComplete())
+        values.averageError = int(run.average());
+    values.CalFac = model.state().CalFac;
+    values.factor = run.CalibrationFactor();
+    values.command = run.command().value_or(QString());
+    model.reportAction(RecordFactory::productionCalibration(model.recordedSensor(), values, outcome, reason));
+}
