@@ -9,7 +9,7 @@
 //   bench_graph [seconds]     (default 600; the first mark is at 60 s or a
 //                              tenth of a shorter run)
 #include "GraphDisplay.h"
-#include "GraphLoop.h"
+#include "GraphRun.h"
 #include "GraphPage.h"
 #include "ProcessClock.h"
 #include "SimulatedPort.h"
@@ -80,7 +80,7 @@ QCoro::Task<> runGraph(TFrmMain &window, std::unique_ptr<SimulatedPort> owned, i
     long passes = 0;
     qsizetype dataBytes = 0;
     qsizetype switchBytes = 0;
-    GraphLoop &loop = window.graphDisplay().loop();
+    GraphRun &loop = window.session().graphRun();
     const QMetaObject::Connection counting = QObject::connect(
         &window.link(), &SensorLink::packetReceived, &window, [&](Receiver receiver, const QByteArray &text) {
             if (!loop.isRunning())
@@ -121,7 +121,7 @@ QCoro::Task<> runGraph(TFrmMain &window, std::unique_ptr<SimulatedPort> owned, i
     const double byteMs = double(SimulatedPort::ByteTimeNs) / 1e6;
     // A bare carriage return, the data line, "P" and its carriage return, the switch reading.
     const qsizetype passBytes = 1 + dataBytes + 2 + switchBytes;
-    const double switchDelayMs = double(GraphLoop::SwitchDelay.count());
+    const double switchDelayMs = double(GraphRun::SwitchDelay.count());
     const double limitMs = double(passBytes) * byteMs + switchDelayMs;
     const double limitPerSecond = 1000.0 / limitMs;
     const double rate = double(last.passes - first.passes) / (last.wallSeconds - first.wallSeconds);

@@ -4,7 +4,7 @@
 // looked for twice a second; then the time from plugging it back to the
 // same sensor's session resumed.
 #include "BenchWindow.h"
-#include "DetectionServices.h"
+#include "SensorSession.h"
 #include "ManualSetupPage.h"
 #include "Reconnector.h"
 
@@ -22,7 +22,7 @@ QCoro::Task<> measure(BenchWindow &bench, double seconds)
         co_return;
     }
     TFrmMain &window = bench.window;
-    Reconnector &reconnector = window.detection().reconnector();
+    Reconnector &reconnector = window.session().reconnector();
 
     // The same time connected and idle on the Manual Setup page, for comparison.
     bench.enter(&window.manualSetupPage());

@@ -36,9 +36,9 @@ void SessionModel::readConfigText()
     emit configurationChanged();
 }
 
-void SessionModel::installFallbackModel()
+void SessionModel::installModel(SensorModel model)
 {
-    m_state.CurrentSensor = makeSensor(SensorModel::Verro2Coil);
+    m_state.CurrentSensor = makeSensor(model);
 }
 
 void SessionModel::takeRestorePoint()
@@ -50,6 +50,12 @@ void SessionModel::setSensorId(const QString &id)
 {
     m_state.Identity.SensorId = id;
     emit sensorIdChanged(id);
+}
+
+void SessionModel::setType(const SensorTypeFlags &type)
+{
+    m_state.Type = type;
+    emit typeChanged(type);
 }
 
 void SessionModel::setCalText(const QString &text)

@@ -51,7 +51,9 @@ public:
     /// made sure of: a configuration-only read on a fresh start has none.
     void readConfigText();
     /// The fallback model, after a silent failure.
-    void installFallbackModel();
+    void installFallbackModel() { installModel(SensorModel::Verro2Coil); }
+    /// A new object of that model becomes the current sensor.
+    void installModel(SensorModel model);
     /// The restore point that Restore sends back: the configuration now.
     void takeRestorePoint();
     /// The name a "Piggy/" command gave the sensor.
@@ -60,6 +62,9 @@ public:
     void setCalText(const QString &text);
     /// The installation's settings read at start-up.
     void setInstallation(qint32 configOffset, double calFac);
+    /// The sensor's kind, where it is told apart from an identification
+    /// (a configuration loaded for another kind of sensor).
+    void setType(const SensorTypeFlags &type);
 
     // --- Identity and configuration, as the windows show them -------------------
 
@@ -173,6 +178,7 @@ signals:
     void identityChanged(const ControlEffects &effects);
     void configurationChanged();
     void sensorIdChanged(const QString &id);
+    void typeChanged(const SensorTypeFlags &type);
     void readoutChanged(const ConfigReadout &readout);
     void sensorPagesEnabledChanged(bool enabled);
     void restoreEnabledChanged(bool enabled);

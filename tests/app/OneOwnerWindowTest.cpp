@@ -4,12 +4,13 @@
 // reply latency, and over the real serial stack on verrolink-sim's
 // pseudo-terminal.
 #include "MainWindowFixture.h"
+#include "AutoSetupLiveView.h"
 
 #include "AutoSetupPoller.h"
 #include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "HealthPoller.h"
-#include "PageSwitcher.h"
+#include "SensorSession.h"
 #include "QtSerialPortBackend.h"
 #include "SessionModel.h"
 #include "SimProcess.h"
@@ -127,8 +128,8 @@ protected:
         return holder && holder->kind() == ActivityKind::PageChange;
     }
 
-    AutoSetupPoller &autoSetupPoller() { return window().pageSwitcher().autoSetupPoller(); }
-    HealthPoller &healthPoller() { return window().pageSwitcher().healthPoller(); }
+    AutoSetupPoller &autoSetupPoller() { return window().session().autoSetupPoll(); }
+    HealthPoller &healthPoller() { return window().session().healthPoll(); }
 
     Transport m_transport = Transport::InProcess;
     std::unique_ptr<SimProcess> m_sim;
@@ -167,7 +168,7 @@ TEST_P(ExitWhileEnteringHealthCheck, NoPollStartsNothingMoreIsSentAndTheWindowCl
             pollRan = pollRan || healthPoller().isRunning();
             return false;
         },
-        int(PageSwitcher::RereadDelay.count()) + 1000);
+        int(PageChange::RereadDelay.count()) + 1000);
 
     EXPECT_EQ(receivedSince(mark), QStringList()) << "no re-read, no poll";
     EXPECT_FALSE(pollRan);
@@ -308,11 +309,11 @@ TEST_F(OneOwnerWindow, ProgramSensorAfterNestedPageChangesWritesAndThePollGoesOn
     ASSERT_TRUE(QTest::qWaitFor([this] { return autoSetupPoller().isRunning(); }, 2000));
     // Both switching points captured from the live line: open low, closed high.
     sensor().activator().setPosition(-5000);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return autoSetupPoller().LastBarX() < 150; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().autoSetupView().LastBarX() < 150; }, 3000));
     control<QPushButton>("BtnOpenSwitchPoint")->click();
     settle();
     sensor().activator().setPosition(5000);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return autoSetupPoller().LastBarX() > 300; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window().autoSetupView().LastBarX() > 300; }, 3000));
     control<QPushButton>("BtnClosedSwitchPoint")->click();
     settle();
     ASSERT_TRUE(QTest::qWaitFor([this] { return control<QPushButton>("BtnProgram")->isEnabled(); }, 2000));
@@ -404,7 +405,7 @@ TEST_F(OneOwnerWindow, StartDuringTheConnectionChecksProbeKeepsTheSession)
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->HistorySlot(chart->LastY(chart->CurrentSlot())).Count, 1) << "nothing plotted";
     QTest::mouseClick(window().graphPage().BtnStopGraph(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window().graphDisplay().loop().isRunning(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window().session().graphRun().isRunning(); }, 3000));
 
     EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(u'|').toStdString();
     EXPECT_TRUE(window().isWriteMode());

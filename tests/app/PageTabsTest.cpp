@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "ManualSetupPage.h"
-#include "PageSwitcher.h"
+#include "SensorSession.h"
 #include "SensorLink.h"
 
 #include <QPushButton>
@@ -51,7 +51,7 @@ TEST_P(PageTabsCycle, FromTheTerminalTheNextPageIsProductionOnlyInAdvancedMode)
     EXPECT_EQ(activeName(), QString::fromLatin1(c.expected));
     EXPECT_EQ(userChanges.count(), 1);
     // Production calibration is announced only where the page is reached.
-    EXPECT_EQ(promptTexts().contains(PageSwitcher::ProductionNotice), c.advanced);
+    EXPECT_EQ(promptTexts().contains(PageChange::ProductionNotice), c.advanced);
 }
 
 INSTANTIATE_TEST_SUITE_P(

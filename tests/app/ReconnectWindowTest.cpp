@@ -5,12 +5,12 @@
 #include "MainWindowFixture.h"
 
 #include "AutoSetupPoller.h"
-#include "DetectionServices.h"
+#include "SensorSession.h"
 #include "GraphDisplay.h"
-#include "GraphLoop.h"
+#include "GraphRun.h"
 #include "GraphPage.h"
 #include "HealthPoller.h"
-#include "PageSwitcher.h"
+#include "SensorSession.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
 #include "Reconnector.h"
@@ -54,10 +54,10 @@ enum class LinkWork { GraphRun, AutoSetupPoll, HealthPoll, TypedCommand, Nothing
 class ReconnectWindowBase : public MainWindowFixture
 {
 protected:
-    Reconnector &reconnector() { return window().detection().reconnector(); }
-    GraphLoop &graphLoop() { return window().graphDisplay().loop(); }
-    AutoSetupPoller &autoSetupPoller() { return window().pageSwitcher().autoSetupPoller(); }
-    HealthPoller &healthPoller() { return window().pageSwitcher().healthPoller(); }
+    Reconnector &reconnector() { return window().session().reconnector(); }
+    GraphRun &graphLoop() { return window().session().graphRun(); }
+    AutoSetupPoller &autoSetupPoller() { return window().session().autoSetupPoll(); }
+    HealthPoller &healthPoller() { return window().session().healthPoll(); }
 
     /// Starts what the case runs on its page, which is active by now.
     void startWork(LinkWork work)

@@ -7,8 +7,10 @@
 #include "ConfigurationFiles.h"
 #include "HealthPoller.h"
 #include "MainWindowFixture.h"
-#include "PageSwitcher.h"
+#include "AutoSetupLiveView.h"
+#include "SensorSession.h"
 #include "ProductionCalibration.h"
+#include "RecordsStatus.h"
 #include "RecordStore.h"
 #include "SimProcess.h"
 
@@ -97,7 +99,7 @@ TEST_F(RecordsWindow, EveryActionOnTheSensorLeavesItsRecord)
     choose("LoadConfiguration1");
     // Program Sensor from two captured switching points.
     clickTab("TabAutoSet");
-    AutoSetupPoller &poller = window().pageSwitcher().autoSetupPoller();
+    const AutoSetupLiveView &poller = window().autoSetupView();
     const auto captureAt = [&](int position, const char *button) {
         sensor().activator().setPosition(position);
         // A two-coil sensor works its position out of the coils: near enough.
@@ -112,7 +114,7 @@ TEST_F(RecordsWindow, EveryActionOnTheSensorLeavesItsRecord)
     settle();
     // The environmental test on the Health Check page.
     clickTab("TabHealth");
-    HealthPoller &health = window().pageSwitcher().healthPoller();
+    HealthPoller &health = window().session().healthPoll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return health.isRunning(); }, 5000));
     health.BtnEnviroClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("BtnEnviro")->isEnabled() && !health.enviroRequested()
@@ -174,7 +176,7 @@ TEST_F(RecordsWindow, TheStatusBarShowsOnlyRecordsThatKeepWaiting)
     // Kept on the disk within moments: nothing to show.
     choose("DetectSensor1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return window().recorder().store().pending() == 0; }, 10000));
-    QTest::qWait(int(TFrmMain::RecordsWaitingDelay.count()) + 200);
+    QTest::qWait(int(RecordsStatus::RecordsWaitingDelay.count()) + 200);
     EXPECT_TRUE(label->isHidden());
     EXPECT_EQ(counter.shown, 0);
 }

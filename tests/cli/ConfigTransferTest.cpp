@@ -85,7 +85,7 @@ TEST_F(ConfigTransferWrite, SendsOnlyTheDifferingFieldsWithTheWritePrimitives)
 {
     const QString sensor = m_session->state().ConfigText;
     const QString stored = with(46, "0300", with(6, "20", sensor));
-    ConfigTransfer transfer(m_session->session(), m_session->writer());
+    ConfigTransfer transfer(m_session->session().parts(), m_session->writer());
     const QStringList sent = await(transfer.writeDifferences(sensor, stored, {}));
     EXPECT_EQ(sent, QStringList({"Cal#2001", "CalH0300"}));
     // Each primitive follows its write with the configuration request.
@@ -98,7 +98,7 @@ TEST_F(ConfigTransferWrite, SendsOnlyTheDifferingFieldsWithTheWritePrimitives)
 TEST_F(ConfigTransferWrite, WritesNothingWhenNothingDiffers)
 {
     const QString sensor = m_session->state().ConfigText;
-    ConfigTransfer transfer(m_session->session(), m_session->writer());
+    ConfigTransfer transfer(m_session->session().parts(), m_session->writer());
     EXPECT_TRUE(await(transfer.writeDifferences(sensor, sensor, {})).isEmpty());
     EXPECT_TRUE(received().isEmpty());
 }
@@ -107,9 +107,9 @@ TEST_F(ConfigTransferWrite, AWriteGoesOutAsTheFourDigitsStoredEvenBelowConfigOff
 {
     // The stored digits are sent as they stand, whatever ConfigOffset the
     // installation shows counts with.
-    m_session->state().ConfigOffset = 8192;
+    m_session->session().model().setInstallation(8192, m_session->state().CalFac);
     const QString sensor = m_session->state().ConfigText;
-    ConfigTransfer transfer(m_session->session(), m_session->writer());
+    ConfigTransfer transfer(m_session->session().parts(), m_session->writer());
     EXPECT_EQ(await(transfer.writeDifferences(sensor, with(16, "FFF6", sensor), {})), QStringList({"CalSFFF6"}));
 }
 

@@ -142,7 +142,7 @@ protected:
     ConfigurationControls &controls() { return m_window->configuration(); }
     ManualSetupPage &manual() { return m_window->manualSetupPage(); }
     AutoSetupPage &autoPage() { return m_window->autoSetupPage(); }
-    SensorConfig &config() { return m_window->state().Config; }
+    const SensorConfig &config() const { return m_window->state().Config; }
 
     /// The control with that objectName; the test fails when there is none.
     template<typename T = QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "DetectionServices.h"
+#include "SensorSession.h"
 
 #include "UpDown.h"
 
@@ -115,7 +115,7 @@ TEST_F(MainWindowFixture, ShiftWriteIsHeldByTheSensorAndShownAfterTheNextReadout
     EXPECT_EQ(config().Shift, -10);
     EXPECT_EQ(simConfig().param(SimConfig::Shift), 90);
     manual().EdShift()->setText(QStringLiteral("0"));
-    EXPECT_TRUE(await(window().detection().detection().InterrogateSensor(false)));
+    EXPECT_TRUE(await(window().session().detection().InterrogateSensor(false)));
     EXPECT_EQ(manual().EdShift()->text(), QStringLiteral("-10"));
 }
 

@@ -128,7 +128,9 @@ TEST_F(MainWindowFixture, RotaryBoundsFollowThePageShowAndTheCountItem)
 TEST_F(MainWindowFixture, LinearPageShowLeavesTheRotaryRangeAndLabels)
 {
     start("AAD");
-    window().state().Type.IsRotary = false;
+    SensorTypeFlags linear = window().state().Type;
+    linear.IsRotary = false;
+    window().model().setType(linear);
     showPage("TabSheet6");
     showPage("TabSheet4");
     expectBounds(manual(), {-8192, 8191, 10, 360, -8192, 8191, QStringLiteral("(degrees)")});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "DetectionServices.h"
+#include "SensorSession.h"
 
 #include "UpDown.h"
 #include "VoltsEntry.h"
@@ -204,7 +204,7 @@ TEST_F(MainWindowFixture, LinearLimitWriteAddsConfigOffsetAndIsReadBack)
     EXPECT_EQ(simConfig().param(SimConfig::TopOutputLimit), 709);
     EXPECT_FALSE(red(manual().EdTopOutputLimit()));
     EXPECT_FALSE(red(autoPage().EdAnTop2()));
-    EXPECT_TRUE(await(window().detection().detection().InterrogateSensor(true)));
+    EXPECT_TRUE(await(window().session().detection().InterrogateSensor(true)));
     EXPECT_EQ(config().TopOutputLimit, 609);
     EXPECT_EQ(autoPage().EdAnTop2()->text(), QStringLiteral("2.50"));
 }

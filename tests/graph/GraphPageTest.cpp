@@ -92,7 +92,7 @@ TEST_P(GraphWindowKinds, HidingThePageDuringARunFreesTheControlsAndEndsTheRun)
     // still on their way.
     ASSERT_EQ(m_dataReplyAtMs.size(), 3);
     EXPECT_GE(port().receivedLines().constLast().atMs - m_dataReplyAtMs.constLast(),
-              double(GraphLoop::HideSettle.count()));
+              double(GraphRun::HideSettle.count()));
     EXPECT_TRUE(promptTexts().isEmpty());
 }
 

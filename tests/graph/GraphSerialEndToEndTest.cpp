@@ -2,7 +2,7 @@
 // The graph run in the real window on the real serial stack, against
 // verrolink-sim on a pseudo-terminal.
 #include "GraphDisplay.h"
-#include "GraphLoop.h"
+#include "GraphRun.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
 #include "QtSerialPortBackend.h"
@@ -61,7 +61,7 @@ TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTh
     logged(300);
 
     GraphPage &graph = window().graphPage();
-    GraphLoop &loop = window().graphDisplay().loop();
+    GraphRun &loop = window().session().graphRun();
     constexpr int Passes = 6;
     int switches = 0;
     QObject context;

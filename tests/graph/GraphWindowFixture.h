@@ -4,7 +4,7 @@
 #include "ColorValue.h"
 #include "ConditionTrigger.h"
 #include "GraphDisplay.h"
-#include "GraphLoop.h"
+#include "GraphRun.h"
 #include "LinkOwner.h"
 #include "GraphPage.h"
 #include "MainWindowFixture.h"
@@ -44,7 +44,7 @@ protected:
     }
 
     GraphPage &graph() { return window().graphPage(); }
-    GraphLoop &loop() { return window().graphDisplay().loop(); }
+    GraphRun &loop() { return window().session().graphRun(); }
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     /// The sensor answers each line after a reply latency, as a real one does.

@@ -115,12 +115,15 @@ TEST_F(SensorLinkTest, AnUnguardedPutOnAFullBufferThrowsAndDisarms)
 TEST_F(SensorLinkTest, TerminatorDroppedOnFullBufferButPutsFailOnClosedPort)
 {
     m_port->setOutBuffFree(0);
-    EXPECT_NO_THROW(m_link.sendTerminator());
-    EXPECT_TRUE(m_port->sent().isEmpty());
-    m_port->setOutBuffFree(SerialPort::BufferSize);
-    m_port->close();
-    EXPECT_THROW(m_link.sendTerminator(), LinkError);
-    EXPECT_THROW(m_link.send("C"), LinkError);
+    {
+        const SensorLink::WireClaim wire = await(m_link.claimWire());
+        EXPECT_NO_THROW(wire.sendTerminator());
+        EXPECT_TRUE(m_port->sent().isEmpty());
+        m_port->setOutBuffFree(SerialPort::BufferSize);
+        m_port->close();
+        EXPECT_THROW(wire.sendTerminator(), LinkError);
+        EXPECT_THROW(wire.send("C"), LinkError);
+    }
     EXPECT_THROW(exchange("V", Receiver::IDPkt, 2000ms, TransactGuard::MoreThanOneFree), LinkError);
 }
 
@@ -135,7 +138,8 @@ TEST_F(SensorLinkTest, PortFailureIsForwarded)
 TEST(SensorLinkNoPort, OperationsThrowInsteadOfCrashing)
 {
     SensorLink link;
-    EXPECT_THROW(link.sendTerminator(), LinkError);
+    const SensorLink::WireClaim wire = await(link.claimWire());
+    EXPECT_THROW(wire.sendTerminator(), LinkError);
     EXPECT_THROW(link.port(), LinkError);
 }
 

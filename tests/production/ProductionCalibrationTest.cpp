@@ -152,7 +152,7 @@ TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOut
     showPage("TabSheet9");
     shortenTimeout();
     sensor().faults().silent = true;
-    window().state().CalText = QStringLiteral("+0007");
+    window().model().setCalText(QStringLiteral("+0007"));
     qsizetype receivedAtMessage = -1;
     onPrompt = [&](const PromptService::Prompt &) { receivedAtMessage = linesReceived().size(); };
 
@@ -171,9 +171,9 @@ TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOut
 TEST_F(ProductionCalibrationTest, CalDataPacketKeepsItsFirstFiveCharactersUntrimmed)
 {
     startTerminal();
-    calibration().CalDataPktStringPacket(QStringLiteral("-0012abc\r"));
+    window().session().calibration().CalDataPktStringPacket(QStringLiteral("-0012abc\r"));
     EXPECT_EQ(window().state().CalText, "-0012");
-    calibration().CalDataPktStringPacket(QStringLiteral(" +05\r"));
+    window().session().calibration().CalDataPktStringPacket(QStringLiteral(" +05\r"));
     EXPECT_EQ(window().state().CalText, " +05\r");
 }
 

@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"ErrorReply", "\rWhat?\r", 0, 0, "What?"}),
     [](const ::testing::TestParamInfo<DataCase> &info) { return std::string(info.param.label); });
 
-struct RotaryCase {
+struct RotaryLimitCase {
     const char *label;
     qint32 dataValue;
     qint32 expected;
 };
 
-class RotaryValue : public ::testing::TestWithParam<RotaryCase> {};
+class RotaryValue : public ::testing::TestWithParam<RotaryLimitCase> {};
 
 TEST_P(RotaryValue, LimitedToTheOutput)
 {
@@ -75,9 +75,9 @@ TEST_P(RotaryValue, LimitedToTheOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RotaryValue,
-                         ::testing::Values(RotaryCase{"AboveTop", 1500, 1023}, RotaryCase{"BelowZero", -5, 0},
-                                           RotaryCase{"Top", 1023, 1023}, RotaryCase{"Zero", 0, 0},
-                                           RotaryCase{"Inside", 512, 512}),
+                         ::testing::Values(RotaryLimitCase{"AboveTop", 1500, 1023}, RotaryLimitCase{"BelowZero", -5, 0},
+                                           RotaryLimitCase{"Top", 1023, 1023}, RotaryLimitCase{"Zero", 0, 0},
+                                           RotaryLimitCase{"Inside", 512, 512}),
                          [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace

@@ -127,12 +127,12 @@ public:
 
     SensorLink link;
     SessionModel model;
-    SensorState &state = model.state();
+    const SensorState &state = model.state();
     SilentPrompts prompts;
     NoBusyIndicator busy;
     ConnectionCheck check;
     LinkOwner owner;
-    Session session{link, state, prompts, busy, owner, model, check};
+    Session session{link, prompts, busy, owner, model, check};
     RecordingReader reader;
     bool autoSetupActive = false;
     QList<bool> &rereads = reader.rereads;
@@ -245,8 +245,10 @@ class WriteModeByteTest : public ::testing::TestWithParam<ModeByteCase> {};
 TEST_P(WriteModeByteTest, ComposesTheModeBitsAndFilterAndLeavesCommandTextAlone)
 {
     ConfigWriterFixture f;
-    f.state.Config.Mode.setByte(GetParam().modeByte);
-    f.state.Config.DataFilter = GetParam().dataFilter;
+    SensorConfig config = f.state.Config;
+    config.Mode.setByte(GetParam().modeByte);
+    config.DataFilter = GetParam().dataFilter;
+    f.model.setConfig(config);
     f.model.setCommandText(QStringLiteral("0"));
     await(f.writer().WriteModeByte({}));
     EXPECT_EQ(f.port().sent(), QByteArray(GetParam().command) + "\rC\r");
@@ -281,7 +283,7 @@ const QString ExampleConfigText =
 TEST(WriteConfigText, SendsTheTenFieldsAsTheyStand100msApartThenRereadsTheConfigurationOnly)
 {
     ConfigWriterFixture f;
-    f.state.ConfigOffset = 100; // must not touch the copied fields
+    f.model.setInstallation(100, f.state.CalFac); // must not touch the copied fields
     f.check.start();
     const qint64 start = f.now();
     EXPECT_TRUE(await(f.writer().WriteConfigText(ExampleConfigText, {})));

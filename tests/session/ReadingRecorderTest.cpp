@@ -81,7 +81,7 @@ TEST_F(ReadingRecorderTest, APortThatFailsEndsTheRecordingWithItsRowsKept)
     // The loss shows at the port's next use.
     h.port->unplug();
     try {
-        h.link.send("x");
+        await(h.link.claimWire()).send("x");
     } catch (...) {
     }
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ended.isEmpty(); }, 5000));

@@ -45,7 +45,7 @@ TEST_F(ReconnectorFixture, AnExchangeWaitingWhenThePortGoesEndsAtOnceAndTheLossI
     clock.start();
     EXPECT_THROW(await(m_harness.link.exchange(poll)), PortLostError);
     EXPECT_LT(clock.elapsed(), 2000) << "not by the time-out";
-    EXPECT_THROW(m_harness.link.send("C"), PortLostError) << "nothing more goes out";
+    EXPECT_THROW(await(m_harness.link.claimWire()).send("C"), PortLostError) << "nothing more goes out";
     EXPECT_EQ(lost.count(), 1);
     EXPECT_TRUE(m_reconnector.isDisconnected());
     EXPECT_FALSE(m_harness.model.writeMode()) << "write mode is left, as after a lost sensor";

@@ -23,7 +23,7 @@ struct SessionHarness {
     NoBusyIndicator busy;
     ConnectionCheck check;
     LinkOwner owner;
-    Session session{link, model.state(), prompts, busy, owner, model, check};
+    Session session{link, prompts, busy, owner, model, check};
     SimulatedPort *port = nullptr;
 
     explicit SessionHarness(const QByteArray &typeCode = "AAB")

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(await(m_detection.InterrogateSensor(false)));
-        m_harness.model.state().RestoreText = m_harness.model.state().ConfigText;
+        m_harness.model.takeRestorePoint();
         m_harness.model.setWriteMode(true);
         m_harness.check.stop();
         m_harness.port->clearReceivedLines();
@@ -108,7 +108,7 @@ class WatchdogRestorePoint : public WatchdogFixture, public ::testing::WithParam
 
 TEST_P(WatchdogRestorePoint, OnlyAnotherSensorGetsARestorePointOfItsOwn)
 {
-    SensorState &state = m_harness.model.state();
+    const SensorState &state = m_harness.model.state();
     const QString before = state.RestoreText;
     // The sensor goes silent; the one that answers the re-detection is the
     // same or another, with another configuration.

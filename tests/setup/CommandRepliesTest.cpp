@@ -42,12 +42,12 @@ protected:
 
     SensorLink link;
     SessionModel model;
-    SensorState &state = model.state();
+    const SensorState &state = model.state();
     SilentPrompts prompts;
     NoBusyIndicator busy;
     LinkOwner owner;
     ConnectionCheck check;
-    Session session{link, state, prompts, busy, owner, model, check};
+    Session session{link, prompts, busy, owner, model, check};
     TerminalPage terminal{session};
     ProductionPage production{session};
     CommandReplies replies{model};
@@ -85,7 +85,7 @@ TEST_F(CommandRepliesTest, ADebugPollCollectsRepliesWhateverThePage)
 {
     model.setActivePage(Page::AutoSetup);
     model.setCommandText(QStringLiteral("0"));
-    state.CurrentSensor = std::make_unique<Verro4Coil>();
+    model.installModel(SensorModel::Verro4Coil);
     QString collected;
     for (const char *reply : {"1234,0000,0000,0000,0000\r", "FFFE\r"})
         collected += replies.debugReply(QString::fromLatin1(reply)) + QLatin1Char(',');
@@ -119,7 +119,7 @@ TEST_P(CommandRepliesChosen, TheExchangeThatAskedChoosesTheReading)
     window.setEnabled(c.windowEnabled);
     model.setActivePage(c.page);
     model.setCommandText(QStringLiteral("0"));
-    state.CurrentSensor = std::make_unique<Verro4Coil>();
+    model.installModel(SensorModel::Verro4Coil);
     const QString reply = QStringLiteral("1234,0000,0000,0000,0000\r");
     switch (c.reading) {
     case Reading::Live:
@@ -167,10 +167,14 @@ TEST_P(CommandRepliesLive, ReadsLiveReadings)
     const LiveCase &c = GetParam();
     model.setActivePage(c.page);
     if (c.fourCoil)
-        state.CurrentSensor = std::make_unique<Verro4Coil>();
+        model.installModel(SensorModel::Verro4Coil);
     // The factor as programmed at the factory: no correction of the position.
-    state.Config.SystemOffset = state.Type.NominalSystemOffset;
-    state.Live.Position = 77;
+    SensorConfig config = state.Config;
+    config.SystemOffset = state.Type.NominalSystemOffset;
+    model.setConfig(config);
+    LiveReading before = state.Live;
+    before.Position = 77;
+    model.setLiveReading(before);
     EXPECT_EQ(replies.liveReading(QString::fromLatin1(c.reply)), c.newPosition);
     EXPECT_EQ(state.Live.Position, c.position);
     EXPECT_TRUE(history().isEmpty());
@@ -202,9 +206,11 @@ TEST_P(CommandRepliesSwitch, ReadsTheSwitch)
     const SwitchReplyCase &c = GetParam();
     model.setActivePage(Page::GraphDisplay);
     model.setCommandText(QStringLiteral("0"));
-    state.Type.IsRotary = c.rotaryReversed;
-    state.Type.RotaryReversed = c.rotaryReversed;
-    state.SwitchReading = state.OrientedSwitchReading = 5;
+    SensorTypeFlags type = state.Type;
+    type.IsRotary = c.rotaryReversed;
+    type.RotaryReversed = c.rotaryReversed;
+    model.setType(type);
+    model.setSwitchReading(5, 5);
     const bool read = replies.switchReading(QString::fromLatin1(c.reply)).has_value();
     EXPECT_EQ(read, !c.history.isEmpty());
     EXPECT_EQ(history(), c.history);

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "AutoSetupLiveView.h"
 
 #include "AutoSetupHandlers.h"
 #include "AutoSetupPoller.h"
-#include "PageSwitcher.h"
+#include "SensorSession.h"
 
 #include <QTest>
 
@@ -92,16 +93,16 @@ protected:
         return ok;
     }
 
-    AutoSetupPoller &poller() { return window().pageSwitcher().autoSetupPoller(); }
+    AutoSetupPoller &poller() { return window().session().autoSetupPoll(); }
     AutoSetupHandlers &handlers() { return window().autoSetupHandlers(); }
-    HealthPoller &healthPoller() { return window().pageSwitcher().healthPoller(); }
+    HealthPoller &healthPoller() { return window().session().healthPoll(); }
 
     /// Steps that put the still activator at position and wait until the
     /// live line shows it at x.
     void moveTo(LoopScript &script, int position, int x)
     {
         script.then([this, position] { sensor().activator().setPosition(position); })
-            .waitUntil([this, x] { return poller().LastBarX() == x; }, "the line to move");
+            .waitUntil([this, x] { return window().autoSetupView().LastBarX() == x; }, "the line to move");
     }
 
     /// The simulated sensor answers each line after latencyMs, its replies

@@ -66,7 +66,7 @@ protected:
             programmed.configReplies += r == Receiver::ConfigStringPkt;
         });
         LoopScript script;
-        script.waitUntil([this] { return poller().LastPosition() != 0; }, "a reading")
+        script.waitUntil([this] { return window().autoSetupView().LastPosition() != 0; }, "a reading")
             .then([this] { control<QPushButton>("BtnSetMin")->click(); })
             .waitUntil([this] { return control<QPushButton>("BtnProgram")->isEnabled(); }, "Program Sensor enabled")
             .then([&] {
@@ -109,7 +109,7 @@ TEST_F(LivePollsOverPty, AutoSetupDrawsTheActivatorAndCapturesASwitchingPoint)
     int polls = 0;
     QObject watcher;
     LoopScript script;
-    script.waitUntil([this] { return poller().LastBarX() == 281; }, "the line at 1000")
+    script.waitUntil([this] { return window().autoSetupView().LastBarX() == 281; }, "the line at 1000")
         .then([&] {
             polls = 0;
             QObject::connect(&window().link(), &SensorLink::packetReceived, &watcher, [&polls](Receiver r) {
@@ -120,7 +120,7 @@ TEST_F(LivePollsOverPty, AutoSetupDrawsTheActivatorAndCapturesASwitchingPoint)
         .then([this] { control<QPushButton>("BtnOpenSwitchPoint")->click(); });
     runAutoSetup(script);
 
-    EXPECT_EQ(poller().LastPosition(), 1000);
+    EXPECT_EQ(window().autoSetupView().LastPosition(), 1000);
     EXPECT_GE(polls, 10);
     EXPECT_EQ(handlers().CapturedLowSwitch(), 1000);
     EXPECT_FALSE(control("SwitchOpen")->isHidden());

@@ -2,7 +2,7 @@
 #include "LivePageFixture.h"
 
 #include "GraphDisplay.h"
-#include "GraphLoop.h"
+#include "GraphRun.h"
 #include "GraphPage.h"
 #include "RadioGroup.h"
 #include "SensorLink.h"
@@ -45,7 +45,10 @@ TEST_P(PageSwitchingReread, ReadsTheConfigurationASecondAfterEnteringThePage)
 {
     const RereadCase &c = GetParam();
     startOnGraph();
-    window().link().flags().CommsFailed = c.commsFailed;
+    if (c.commsFailed)
+        window().link().reportFailure();
+    else
+        window().link().clearFailure();
     entry("EdRange")->setText(QStringLiteral("123"));
     const double clickedAt = port().nowMs();
 
@@ -84,14 +87,14 @@ TEST_F(PageSwitching, ProductionShowsItsNoticeEachTimeEvenWithoutASensor)
     clickTab("TabSheet9");
 
     EXPECT_EQ(titledPrompts().filter(QStringLiteral("Info: ")),
-              QStringList(2, QStringLiteral("Info: ") + PageSwitcher::ProductionNotice));
+              QStringList(2, QStringLiteral("Info: ") + PageChange::ProductionNotice));
     EXPECT_FALSE(window().check().isActive());
 }
 
 TEST_F(PageSwitching, GraphDisplayClearsTheSwitchStateAndRestartsTheWatchdog)
 {
     startOnGraph();
-    GraphLoop &run = window().graphDisplay().loop();
+    GraphRun &run = window().session().graphRun();
     window().graphPage().BtnStartGraph()->click();
     ASSERT_TRUE(waitFor([&run] { return run.isRunning(); }));
     clickTab("TabSheet5");

@@ -50,7 +50,7 @@ protected:
     /// One exchange; the delivered text, or empty when nothing arrived.
     QByteArray ask(Receiver r, const QByteArray &command, bool identity = false)
     {
-        m_link.flags().CommsFailed = false;
+        m_link.clearFailure();
         const ExchangeResult result = await(m_link.exchange(request(r, command, identity)));
         EXPECT_TRUE(result.arrived()) << command.constData();
         EXPECT_FALSE(m_link.flags().CommsFailed) << command.constData();
@@ -71,8 +71,7 @@ TEST_F(SimEndToEnd, IdentityAndConfigurationOverThePseudoTerminal)
 
 TEST_F(SimEndToEnd, WriteThenReadBackAndPolls)
 {
-    m_link.send("CalR0400");
-    m_link.sendTerminator();
+    ASSERT_TRUE(await(m_link.write("CalR0400")));
     await(delayFor(100ms));
     EXPECT_EQ(ask(Receiver::ConfigStringPkt, "C").mid(10, 4), QByteArray("0400"));
     EXPECT_EQ(ask(Receiver::CmdResponsePkt, "P"), QByteArray("04D2\r"));

@@ -65,7 +65,7 @@ protected:
     /// One exchange; the delivered text, or empty when nothing arrived.
     QByteArray ask(Receiver r, const char *command)
     {
-        m_link.flags().CommsFailed = false;
+        m_link.clearFailure();
         ExchangeRequest request;
         request.receiver = r;
         request.command = command;
@@ -179,8 +179,7 @@ TEST_P(SimReplugOverPty, ReplugOptionsChooseTheSensorPluggedIn)
     startSimulator(c.arguments);
     m_link.port().open();
     EXPECT_EQ(ask(Receiver::IDPkt, "V"), QByteArray("2410,0204,02AAB,123456\r"));
-    m_link.send("CalR0400");
-    m_link.sendTerminator();
+    ASSERT_TRUE(await(m_link.write("CalR0400")));
     ASSERT_EQ(ask(Receiver::ConfigStringPkt, "C").mid(10, 4), QByteArray("0400"));
 
     m_sim->sendSignal(SIGUSR1);

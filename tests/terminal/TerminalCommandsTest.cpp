@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TerminalFixture.h"
 
-#include "DetectionServices.h"
+#include "SensorSession.h"
 #include "TerminalCommands.h"
 
 #include <QApplication>
