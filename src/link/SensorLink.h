@@ -161,6 +161,8 @@ public:
     /// A command that is never answered (a write): command and carriage
     /// return sent once the wire is free, nothing awaited of the sensor.
     /// False when cancelled before it went; throws LinkError like the port.
+    /// Callers name the line and the result before testing it: gcc 12
+    /// mishandles a temporary argument of an awaited call in a condition.
     QCoro::Task<bool> write(QByteArray command, StopToken stop = {});
 
 

@@ -33,7 +33,9 @@ ConfigWriter::ConfigWriter(Session &session, SensorReader &reader)
 
 QCoro::Task<bool> ConfigWriter::sendLine(QString text, StopToken stop)
 {
-    if (!co_await m_session.link.write(text.toLatin1(), stop))
+    const QByteArray line = text.toLatin1();
+    const bool sent = co_await m_session.link.write(line, stop);
+    if (!sent)
         co_return false;
     m_sent << text;
     co_return true;

@@ -91,7 +91,9 @@ QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
     publishReport(result.report, result.report.size() - ClosingLines);
     // The factor goes out whole or not at all: a close that comes now waits
     // for it, as the wire is this run's.
-    if (!co_await link.write(command->toLatin1(), stop)) {
+    const QByteArray line = command->toLatin1();
+    const bool sent = co_await link.write(line, stop);
+    if (!sent) {
         reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
         co_return result;
     }

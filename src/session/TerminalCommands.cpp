@@ -73,7 +73,9 @@ QCoro::Task<> TerminalCommands::sendWrite(QString text, StopToken stop)
     SensorLink &link = m_session.link;
     SessionModel &model = m_session.model;
     // No receiver is armed: whatever the sensor answers is dropped.
-    if (!co_await link.write(text.toLatin1(), stop) || !co_await paceFor(WriteSettle, stop))
+    const QByteArray line = text.toLatin1();
+    const bool sent = co_await link.write(line, stop);
+    if (!sent || !co_await paceFor(WriteSettle, stop))
         co_return;
 
     if (text.startsWith(SensorNamePrefix)) {

@@ -285,7 +285,9 @@ void AutoSetupHandlers::reportProgramming(const QStringList &warnings, bool canc
 
 QCoro::Task<> AutoSetupHandlers::sendDirect(QString command, StopToken stop)
 {
-    if (!co_await m_session.link.write(command.toLatin1(), stop))
+    const QByteArray line = command.toLatin1();
+    const bool sent = co_await m_session.link.write(line, stop);
+    if (!sent)
         co_return;
     m_sent << command;
     co_await paceFor(WriteDelay, stop);
