@@ -2,6 +2,7 @@
 #include "MainMenu.h"
 
 #include "ConfigContext.h"
+#include "ControlEffects.h"
 #include "OptionTicks.h"
 
 #include <QAction>
@@ -119,4 +120,22 @@ QAction *MainMenu::addItem(QMenu *menu, const QString &caption, const QString &n
     action->setObjectName(name);
     action->setCheckable(checkable);
     return action;
+}
+
+void MainMenu::applyControlEffects(const ControlEffects &effects)
+{
+    if (effects.Outputascount1Enabled)
+        m_outputascount1->setEnabled(*effects.Outputascount1Enabled);
+    if (effects.PWM250Hz1Enabled)
+        m_pwm250Hz1->setEnabled(*effects.PWM250Hz1Enabled);
+    if (effects.PWM1kHz1Enabled)
+        m_pwm1kHz1->setEnabled(*effects.PWM1kHz1Enabled);
+    if (effects.Vee1Disabled)
+        m_vee1->setEnabled(false);
+}
+
+void MainMenu::applyAccessMode(bool write)
+{
+    m_restoreSettings->setEnabled(write);
+    m_program1->setEnabled(write);
 }

@@ -6,6 +6,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+struct ControlEffects;
 struct OptionMenuItems;
 struct OptionTicks;
 
@@ -56,6 +57,10 @@ public:
     OptionMenuItems optionItems() const;
     /// Ticks the option items as the sensor last reported its mode byte.
     void showOptionTicks(const OptionTicks &ticks);
+    /// The option items an identification enables or disables.
+    void applyControlEffects(const ControlEffects &effects);
+    /// The items that write to the sensor follow the access mode.
+    void applyAccessMode(bool write);
 
 private:
     QMenu *addMenu(const QString &caption, const QString &name);

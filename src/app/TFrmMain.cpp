@@ -1,53 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TFrmMain.h"
 
-#include "AutoSetupHandlers.h"
-#include "AutoSetupLiveView.h"
 #include "AutoSetupPage.h"
-#include "CompactTabStyle.h"
 #include "ConfigReadout.h"
-#include "ConfigurationControls.h"
-#include "ConfigurationFiles.h"
 #include "ControlEffects.h"
-#include "GraphDisplay.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
-#include "HealthPage.h"
-#include "HealthView.h"
 #include "MainMenu.h"
-#include "ManualSetupPage.h"
 #include "MarkerPictures.h"
 #include "PageControl.h"
 #include "PasswordHash.h"
 #include "PictureFiles.h"
 #include "PortOpener.h"
-#include "ProductionCalibration.h"
-#include "ProductionPage.h"
 #include "QtFileDialogs.h"
 #include "ReadingRecording.h"
 #include "RecordsStatus.h"
 #include "SerialPort.h"
+#include "StatusPanels.h"
 #include "TFrmAbout.h"
 #include "TFrmComms.h"
-#include "TerminalHandlers.h"
 #include "TerminalPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStatusBar>
-#include <QTabBar>
 #include <QTimer>
 
 namespace {
 const QString DesignCaption = QStringLiteral("VerroLink");
-const QString ReadOnlyText = QStringLiteral("Read Only Mode");
-const QString WriteText = QStringLiteral("Write Mode");
-constexpr std::array<int, TFrmMain::StatusPanelCount> PanelWidths{130, 270, 40};
 } // namespace
 
 TFrmMain::TFrmMain(QWidget *parent)
@@ -65,11 +47,11 @@ TFrmMain::TFrmMain(QWidget *parent)
 
     m_menu = std::make_unique<MainMenu>(*menuBar());
     buildPages();
-    QLabel *recordsWaiting = buildStatusBar();
+    m_statusPanels = std::make_unique<StatusPanels>(*this);
     connectMenu();
     connectModel();
     buildHandlers();
-    m_records = new RecordsStatus(m_session, *recordsWaiting, *m_menu->SensorHistory(), *this);
+    m_records = new RecordsStatus(m_session, m_statusPanels->recordsWaiting(), *m_menu->SensorHistory(), *this);
     connectRecordings();
     ApplyAccessMode(false);
 
@@ -90,116 +72,27 @@ TFrmMain::~TFrmMain()
     delete m_records;
     // The handlers and the pages refer to the session, which goes before
     // the window's children would.
-    delete m_configurationFiles;
-    delete m_autoSetupHandlers;
-    delete m_autoSetupView;
-    delete m_healthView;
     delete m_comms;
-    delete m_terminalHandlers;
-    delete m_productionHandlers;
-    delete m_graphDisplay;
-    delete m_configuration;
+    m_handlers.reset();
     delete takeCentralWidget();
     endStartupBusy();
 }
 
 void TFrmMain::buildPages()
 {
-    Session &parts = m_session.parts();
-    m_pageControl = new PageControl(this);
-    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
-    // All six tabs, Production included, must fit the fixed window width
-    // without scroll buttons.
-    auto *tabStyle = new CompactTabStyle();
-    tabStyle->setParent(m_pageControl->tabBar());
-    m_pageControl->tabBar()->setStyle(tabStyle);
-    m_graphPage = new GraphPage(parts, m_pageControl);
-    m_autoSetupPage = new AutoSetupPage(parts, *m_pictures, m_pageControl);
-    m_healthPage = new HealthPage(parts, m_pageControl);
-    m_manualSetupPage = new ManualSetupPage(parts, m_pageControl);
-    m_terminalPage = new TerminalPage(parts, m_pageControl);
-    m_productionPage = new ProductionPage(parts, m_pageControl);
-    m_pageControl->addPage(m_graphPage, QStringLiteral("Graph Display"));
-    m_pageControl->addPage(m_autoSetupPage, QStringLiteral("Auto Setup"));
-    m_pageControl->addPage(m_healthPage, QStringLiteral("Health Check"));
-    m_pageControl->addPage(m_manualSetupPage, QStringLiteral("Manual Setup"));
-    m_pageControl->addPage(m_terminalPage, QStringLiteral("Terminal"));
-    m_pageControl->addPage(m_productionPage, QStringLiteral("Production"));
-    // Production calibration is for the advanced mode only.
-    m_pageControl->setPageVisible(m_productionPage, false);
-    m_pageControl->setActivePage(m_graphPage);
-    setCentralWidget(m_pageControl);
-
-    connect(m_pageControl, &PageControl::activePageChanged, this, &TFrmMain::onActivePageChanged);
+    m_pages = std::make_unique<MainPages>(m_session.parts(), *m_pictures, *this);
+    setCentralWidget(&m_pages->control());
+    connect(&m_pages->control(), &PageControl::activePageChanged, this, &TFrmMain::onActivePageChanged);
 }
 
 void TFrmMain::buildHandlers()
 {
-    Session &parts = m_session.parts();
-    // Before any page is shown, so the Manual Setup page's first show is seen.
-    const AutoSetupTwins twins{m_autoSetupPage->topLimitRow(),  m_autoSetupPage->bottomLimitRow(),
-                               m_autoSetupPage->dropoutRow(),   m_autoSetupPage->MinSetPoint(),
-                               m_autoSetupPage->MaxSetPoint(),  m_autoSetupPage->SwitchClosed(),
-                               m_autoSetupPage->SwitchOpen(),   m_autoSetupPage->GrpAutoSetup()};
-    m_configuration =
-        new ConfigurationControls(m_session, *m_manualSetupPage, twins, m_menu->optionItems(), this);
-    m_terminalHandlers = new TerminalHandlers(m_session, *m_terminalPage, m_terminalLog,
-                                              [this](const QString &text) { setStatusPanelText(1, text); }, this);
-    m_productionHandlers = new ProductionCalibration(m_session, *m_productionPage, this);
-    m_graphDisplay = new GraphDisplay(m_session, *m_graphPage, this);
-    m_autoSetupView = new AutoSetupLiveView(parts, *m_autoSetupPage, this);
-    m_healthView = new HealthView(parts, m_session.healthPoll(), *m_healthPage, this);
-    m_autoSetupHandlers =
-        new AutoSetupHandlers(parts, *m_autoSetupPage, *m_autoSetupView, m_configuration->writer(), this);
-    m_configurationFiles = new ConfigurationFiles(m_session, *m_menu, *this);
-    connect(m_terminalPage, &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
+    m_handlers = std::make_unique<PageHandlers>(m_session, *m_pages, *m_menu, m_terminalLog,
+                                                [this](const QString &text) { setStatusPanelText(1, text); }, *this);
+    connect(&terminalPage(), &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
         if (m_settings)
             m_settings->setTerminalView(view.timestamps, view.hexadecimal);
     });
-}
-
-QLabel *TFrmMain::buildStatusBar()
-{
-    QStatusBar *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    // The panels have fixed widths; a status-bar sized font lets " COM12 8 None 1 19200"
-    // and "Read Only Mode" fit them.
-    QFont small = bar->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    bar->setFont(small);
-    // The panels sit in one strip of their own, so the gaps between them stay narrow.
-    auto *strip = new QWidget(bar);
-    strip->setObjectName(QStringLiteral("StatusPanels"));
-    auto *layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    for (int i = 0; i < StatusPanelCount; ++i) {
-        auto *panel = new QLabel(strip);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setIndent(2);
-        const bool last = i == StatusPanelCount - 1;
-        // The last panel reaches to the window's right edge, as status bars do.
-        if (last)
-            panel->setMinimumWidth(PanelWidths[i]);
-        else
-            panel->setFixedWidth(PanelWidths[i]);
-        layout->addWidget(panel, last ? 1 : 0);
-        m_statusPanels[i] = panel;
-    }
-    // Shown only while records wait for a line's server.
-    auto *recordsWaiting = new QLabel(strip);
-    recordsWaiting->setObjectName(QStringLiteral("RecordsWaiting"));
-    recordsWaiting->setFrameShape(QFrame::Panel);
-    recordsWaiting->setFrameShadow(QFrame::Sunken);
-    recordsWaiting->hide();
-    layout->addWidget(recordsWaiting);
-    bar->addWidget(strip, 1);
-    setStatusBar(bar);
-    m_statusPanels[2]->setText(isWriteMode() ? WriteText : ReadOnlyText);
-    return recordsWaiting;
 }
 
 void TFrmMain::connectMenu()
@@ -241,7 +134,7 @@ void TFrmMain::connectRecordings()
     const auto dialogs = [this]() -> FileDialogs & { return fileDialogs(); };
     m_readingRecording = new ReadingRecording(m_session.parts(), *m_menu->RecordReadings(), dialogs, this);
     m_pictureFiles = std::make_unique<PictureFiles>(m_prompts, dialogs);
-    m_graphPage->setPictureSaver([this](const QImage &picture, const QString &name) {
+    graphPage().setPictureSaver([this](const QImage &picture, const QString &name) {
         runGuarded(m_prompts, m_pictureFiles->savePicture(picture, name));
     });
 }
@@ -277,36 +170,21 @@ void TFrmMain::connectModel()
 void TFrmMain::setSensorPagesEnabled(bool enabled)
 {
     m_menu->AllowChanges()->setEnabled(enabled);
-    // The contents only: the tabs stay selectable and the active page stays.
-    m_pageControl->setPageEnabled(m_graphPage, enabled);
-    m_pageControl->setPageEnabled(m_autoSetupPage, enabled);
-    m_pageControl->setPageEnabled(m_healthPage, enabled);
+    m_pages->setSensorPagesEnabled(enabled);
 }
 
 void TFrmMain::applyControlEffects(const ControlEffects &effects)
 {
-    if (effects.healthTabShown)
-        m_pageControl->setPageVisible(m_healthPage, *effects.healthTabShown);
-    if (effects.Panel19Enabled)
-        m_healthPage->Panel19()->setEnabled(*effects.Panel19Enabled);
-    if (effects.Panel20Enabled)
-        m_autoSetupPage->Panel20()->setEnabled(*effects.Panel20Enabled);
-    if (effects.Outputascount1Enabled)
-        m_menu->Outputascount1()->setEnabled(*effects.Outputascount1Enabled);
-    if (effects.PWM250Hz1Enabled)
-        m_menu->PWM250Hz1()->setEnabled(*effects.PWM250Hz1Enabled);
-    if (effects.PWM1kHz1Enabled)
-        m_menu->PWM1kHz1()->setEnabled(*effects.PWM1kHz1Enabled);
-    if (effects.Vee1Disabled)
-        m_menu->Vee1()->setEnabled(false);
+    m_pages->applyControlEffects(effects);
+    m_menu->applyControlEffects(effects);
 }
 
 void TFrmMain::showReadout(const ConfigReadout &readout)
 {
     m_menu->showOptionTicks(readout.ticks);
-    m_manualSetupPage->showReadout(readout);
+    m_pages->showManualReadout(readout);
     // A marker picture that cannot be read is the platform's file error.
-    runGuarded(m_prompts, [this, &readout] { m_autoSetupPage->showReadout(readout); });
+    runGuarded(m_prompts, [this, &readout] { autoSetupPage().showReadout(readout); });
 }
 
 void TFrmMain::setSettings(std::unique_ptr<AppSettings> settings)
@@ -339,7 +217,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     m_keptPort = *opened;
     ShowPortSettings();
     m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
-    m_terminalPage->setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
+    terminalPage().setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
     // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(m_session, *this, this);
     emit portOpened();
@@ -366,8 +244,7 @@ void TFrmMain::decideAdvancedMode()
     const bool advanced = PasswordHash::matches(m_startupValues.PrivPword, settings().advancedWordHash());
     m_session.model().setAdvancedMode(advanced);
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
-    m_pageControl->setPageVisible(m_productionPage, advanced);
-    m_terminalPage->setAdvancedMode(advanced);
+    m_pages->setAdvancedMode(advanced);
 }
 
 void TFrmMain::ShowPortSettings()
@@ -379,7 +256,7 @@ void TFrmMain::ShowPortSettings()
 
 void TFrmMain::showGraphDisplay()
 {
-    setActivePage(m_graphPage);
+    setActivePage(&graphPage());
 }
 
 QCoro::Task<> TFrmMain::FormClose()
@@ -427,13 +304,9 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 
 void TFrmMain::ApplyAccessMode(bool write)
 {
-    if (m_statusPanels[2])
-        m_statusPanels[2]->setText(write ? WriteText : ReadOnlyText);
-    m_manualSetupPage->applyAccessMode(write);
-    m_terminalPage->applyAccessMode(write);
-    m_autoSetupPage->applyAccessMode(write);
-    m_menu->RestoreSettings()->setEnabled(write);
-    m_menu->Program1()->setEnabled(write);
+    m_statusPanels->showAccessMode(write);
+    m_pages->applyAccessMode(write);
+    m_menu->applyAccessMode(write);
 }
 
 void TFrmMain::AllowChangesClick()
@@ -457,7 +330,7 @@ QCoro::Task<> TFrmMain::finishStartup()
     // sensor has had its first command.
     if (m_comms)
         m_comms->buildPortList();
-    setActivePage(m_graphPage);
+    setActivePage(&graphPage());
     m_session.model().setStartingUp(false);
     endStartupBusy();
     // From here on the main window is up; its messages need not stay above
@@ -486,38 +359,27 @@ void TFrmMain::onActivePageChanged(QWidget *page, bool byUser)
 
 bool TFrmMain::setActivePage(QWidget *page)
 {
-    return m_pageControl->setActivePage(page);
+    return m_pages->control().setActivePage(page);
 }
 
 QWidget *TFrmMain::activePage() const
 {
-    return m_pageControl->activePage();
+    return m_pages->control().activePage();
 }
 
 Page TFrmMain::pageId(const QWidget *page) const
 {
-    if (page == m_autoSetupPage)
-        return Page::AutoSetup;
-    if (page == m_healthPage)
-        return Page::HealthCheck;
-    if (page == m_manualSetupPage)
-        return Page::ManualSetup;
-    if (page == m_terminalPage)
-        return Page::Terminal;
-    if (page == m_productionPage)
-        return Page::Production;
-    return Page::GraphDisplay;
+    return m_pages->pageId(page);
 }
 
 QString TFrmMain::statusPanelText(int index) const
 {
-    return index >= 0 && index < StatusPanelCount ? m_statusPanels[index]->text() : QString();
+    return m_statusPanels->text(index);
 }
 
 void TFrmMain::setStatusPanelText(int index, const QString &text)
 {
-    if (index >= 0 && index < StatusPanelCount)
-        m_statusPanels[index]->setText(text);
+    m_statusPanels->setText(index, text);
 }
 
 void TFrmMain::Exit1Click()

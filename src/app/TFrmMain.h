@@ -4,8 +4,11 @@
 #include "AppSettings.h"
 #include "MessageBoxPrompts.h"
 #include "Page.h"
+#include "MainPages.h"
+#include "PageHandlers.h"
 #include "PortHolder.h"
 #include "SensorSession.h"
+#include "StatusPanels.h"
 #include "TerminalLog.h"
 #include "WaitCursor.h"
 
@@ -27,13 +30,13 @@ class GraphPage;
 class HealthPage;
 class HealthView;
 class MainMenu;
+class MainPages;
 class ManualSetupPage;
 class MarkerPictures;
 class PageControl;
 class PictureFiles;
 class ProductionCalibration;
 class ProductionPage;
-class QLabel;
 class ReadingRecording;
 class RecordsStatus;
 class SerialPort;
@@ -55,7 +58,7 @@ class TFrmMain : public QMainWindow, public PortHolder
 public:
     static constexpr int ClientWidth = 497;
     static constexpr int ClientHeight = 404;
-    static constexpr int StatusPanelCount = 3;
+    static constexpr int StatusPanelCount = StatusPanels::Count;
     /// Closing waits at most this long for the activities to end.
     static constexpr std::chrono::milliseconds CloseGrace = SensorSession::CloseGrace;
 
@@ -88,14 +91,14 @@ public:
     /// run. A hidden page is refused (false).
     bool setActivePage(QWidget *page);
     QWidget *activePage() const;
-    PageControl &pageControl() const { return *m_pageControl; }
+    PageControl &pageControl() const { return m_pages->control(); }
 
-    GraphPage &graphPage() const { return *m_graphPage; }
-    AutoSetupPage &autoSetupPage() const { return *m_autoSetupPage; }
-    HealthPage &healthPage() const { return *m_healthPage; }
-    ManualSetupPage &manualSetupPage() const { return *m_manualSetupPage; }
-    TerminalPage &terminalPage() const { return *m_terminalPage; }
-    ProductionPage &productionPage() const { return *m_productionPage; }
+    GraphPage &graphPage() const { return m_pages->graph(); }
+    AutoSetupPage &autoSetupPage() const { return m_pages->autoSetup(); }
+    HealthPage &healthPage() const { return m_pages->health(); }
+    ManualSetupPage &manualSetupPage() const { return m_pages->manualSetup(); }
+    TerminalPage &terminalPage() const { return m_pages->terminal(); }
+    ProductionPage &productionPage() const { return m_pages->production(); }
     /// The page's place among the pages.
     Page pageId(const QWidget *page) const;
 
@@ -103,19 +106,19 @@ public:
     void setStatusPanelText(int index, const QString &text);
 
     MainMenu &menu() const { return *m_menu; }
-    ConfigurationControls &configuration() const { return *m_configuration; }
-    AutoSetupHandlers &autoSetupHandlers() const { return *m_autoSetupHandlers; }
-    AutoSetupLiveView &autoSetupView() const { return *m_autoSetupView; }
-    HealthView &healthView() const { return *m_healthView; }
-    ConfigurationFiles &configurationFiles() const { return *m_configurationFiles; }
+    ConfigurationControls &configuration() const { return m_handlers->configuration(); }
+    AutoSetupHandlers &autoSetupHandlers() const { return m_handlers->autoSetup(); }
+    AutoSetupLiveView &autoSetupView() const { return m_handlers->autoSetupView(); }
+    HealthView &healthView() const { return m_handlers->healthView(); }
+    ConfigurationFiles &configurationFiles() const { return m_handlers->configurationFiles(); }
     /// The Graph Display page's handlers.
-    GraphDisplay &graphDisplay() const { return *m_graphDisplay; }
+    GraphDisplay &graphDisplay() const { return m_handlers->graph(); }
     /// The terminal's log file, open while logging.
     TerminalLog &terminalLog() { return m_terminalLog; }
     /// The Terminal page's handlers.
-    TerminalHandlers &terminalHandlers() const { return *m_terminalHandlers; }
+    TerminalHandlers &terminalHandlers() const { return m_handlers->terminal(); }
     /// The Production page's handlers.
-    ProductionCalibration &productionHandlers() const { return *m_productionHandlers; }
+    ProductionCalibration &productionHandlers() const { return m_handlers->production(); }
     /// Keeps the records of what was done to the sensor.
     ActionRecorder &recorder() const;
     /// File, Sensor History: the connected sensor's records.
@@ -158,7 +161,6 @@ protected:
 private:
     void buildPages();
     void buildHandlers();
-    QLabel *buildStatusBar();
     void connectMenu();
     void connectModel();
     /// Record Readings and the painted controls' pictures.
@@ -178,27 +180,14 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<MarkerPictures> m_pictures;
-    ConfigurationControls *m_configuration = nullptr;
-    ProductionCalibration *m_productionHandlers = nullptr;
     RecordsStatus *m_records = nullptr;
     ReadingRecording *m_readingRecording = nullptr;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;
-    AutoSetupHandlers *m_autoSetupHandlers = nullptr;
-    AutoSetupLiveView *m_autoSetupView = nullptr;
-    HealthView *m_healthView = nullptr;
-    TerminalHandlers *m_terminalHandlers = nullptr;
     TFrmComms *m_comms = nullptr;
-    ConfigurationFiles *m_configurationFiles = nullptr;
-    GraphDisplay *m_graphDisplay = nullptr;
-    PageControl *m_pageControl = nullptr;
-    GraphPage *m_graphPage = nullptr;
-    AutoSetupPage *m_autoSetupPage = nullptr;
-    HealthPage *m_healthPage = nullptr;
-    ManualSetupPage *m_manualSetupPage = nullptr;
-    TerminalPage *m_terminalPage = nullptr;
-    ProductionPage *m_productionPage = nullptr;
-    std::array<QLabel *, StatusPanelCount> m_statusPanels{};
+    std::unique_ptr<MainPages> m_pages;
+    std::unique_ptr<PageHandlers> m_handlers;
+    std::unique_ptr<StatusPanels> m_statusPanels;
     StartupValues m_startupValues;
     int m_keptPort = 0;
     bool m_startupBusy = false;
