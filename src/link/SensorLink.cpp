@@ -237,10 +237,8 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
         port().flushInBuffer();
         port().flushOutBuffer();
     }
-    if (guardAllowsSend(request.guard)) {
-        send(request.command);
-        sendTerminator();
-    }
+    if (guardAllowsSend(request.guard))
+        wire.sendLine(request.command);
 
     QTimer timer;
     timer.setSingleShot(true);
