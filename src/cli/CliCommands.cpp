@@ -9,6 +9,7 @@
 #include "ConfigFile.h"
 #include "ConfigFileError.h"
 #include "ConfigTransfer.h"
+#include "ConsoleOutput.h"
 #include "LinkError.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
@@ -72,16 +73,16 @@ QCoro::Task<int> CliCommands::run()
         m_err << CliOptions::Program << ": " << m_options.error << '\n';
         co_return CliError::Trouble;
     }
-    if (m_options.help) {
-        m_out << CliOptions::commandHelp(m_options.command);
-        co_return 0;
-    }
-    if (m_options.version) {
-        m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
-        co_return 0;
-    }
     try {
-        co_return co_await runCommand();
+        int status = 0;
+        if (m_options.help)
+            m_out << CliOptions::commandHelp(m_options.command);
+        else if (m_options.version)
+            m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
+        else
+            status = co_await runCommand();
+        ConsoleOutput::flush(m_out);
+        co_return status;
     } catch (const CliError &e) {
         m_out.flush();
         m_err << CliOptions::Program << ": " << e.message() << '\n';
@@ -317,7 +318,8 @@ QCoro::Task<int> CliCommands::write()
     }
     for (const QString &line : ConfigTransfer::lines(before))
         m_out << line << '\n';
-    m_out.flush();
+    // Differences nobody could read are not agreed to.
+    ConsoleOutput::flush(m_out);
     const int fieldCount = int(ConfigFields::differing(state.ConfigText, file.configText).size());
     if (!confirmed(fieldCount)) {
         m_err << CliOptions::Program << ": nothing was written\n";

@@ -4,6 +4,7 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "ConsoleOutput.h"
 #include "IdentityReply.h"
 #include "LinkError.h"
 #include "PortLostError.h"
@@ -126,7 +127,8 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
             }
             m_out << ReadingCsv::dataRow(at, line) << '\n';
         }
-        m_out.flush();
+        // Rows that go nowhere end the stream instead of running on unseen.
+        ConsoleOutput::flush(m_out);
         ++rows;
     }
     co_return 0;

@@ -79,15 +79,21 @@ TEST_F(HistoryExportTest, AFileThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_TRUE(opener().opened.isEmpty());
 }
 
-TEST_F(HistoryExportTest, AnOpenerFailureIsShownAsAnException)
+TEST_F(HistoryExportTest, NoApplicationToOpenTheFileIsAPlainWarningNamingIt)
 {
     startTerminal();
-    opener().failure = QStringLiteral("no spreadsheet application");
+    type(QStringLiteral("V"));
+    opener().failure = QStringLiteral("No application could open the file");
 
     terminal().BtnExcel()->click();
 
-    EXPECT_EQ(titledPrompts(), QStringList{"VerroLink: Exception no spreadsheet application"});
-    EXPECT_EQ(fileBytes(files().exportPath()), "") << "the file is written before it is opened";
+    const QString path = QDir::toNativeSeparators(files().exportPath());
+    EXPECT_EQ(titledPrompts(), QStringList{QStringLiteral("Warning: The history is saved in %1, but no application "
+                                                          "opened it. Open the file in a spreadsheet application to "
+                                                          "see it.")
+                                               .arg(path)});
+    EXPECT_EQ(fileBytes(files().exportPath()), "V\r\n2410,0204,02AAB,123456\r\n")
+        << "the file is written before it is opened";
 }
 
 TEST_F(HistoryExportTest, AMissingExportDirectoryIsCreated)
