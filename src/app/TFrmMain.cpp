@@ -567,8 +567,11 @@ QString TFrmMain::statusPanelText(int index) const
 
 void TFrmMain::setStatusPanelText(int index, const QString &text)
 {
-    if (index >= 0 && index < StatusPanelCount)
-        m_statusPanels[index]->setText(text);
+    if (index < 0 || index >= StatusPanelCount)
+        return;
+    m_statusPanels[index]->setText(text);
+    // A long path does not fit the panel; pointing at it shows the whole.
+    m_statusPanels[index]->setToolTip(text);
 }
 
 void TFrmMain::Exit1Click()
