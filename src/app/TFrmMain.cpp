@@ -34,6 +34,7 @@
 #include "RecordStore.h"
 #include "TFrmComms.h"
 #include "TFrmHistory.h"
+#include "TerminalCommands.h"
 #include "TerminalHandlers.h"
 #include "TerminalPage.h"
 #include "Wakeup.h"
@@ -98,6 +99,11 @@ TFrmMain::TFrmMain(QWidget *parent)
         if (m_settings)
             m_settings->setTerminalView(view.timestamps, view.hexadecimal);
     });
+    connect(&m_terminalHandlers->commands(), &TerminalCommands::recallChanged, this,
+            [this](const QStringList &commands) {
+                if (m_settings)
+                    m_settings->setTerminalCommands(commands);
+            });
     ApplyAccessMode(false);
 
     // The client area (pages and status bar) is fixed; the menu bar sits above it.
@@ -381,6 +387,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     ShowPortSettings();
     m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
     m_terminalPage->setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
+    m_terminalHandlers->commands().setRecalledCommands(settings().terminalCommands());
     // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(*this);
     emit portOpened();

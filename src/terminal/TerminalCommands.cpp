@@ -100,6 +100,7 @@ QCoro::Task<> TerminalCommands::sendEntry()
     QLineEdit *entry = m_terminal.EDCentry();
     const QString text = entry->text();
     m_recall.add(text);
+    emit recallChanged(m_recall.commands());
     m_terminal.setCommandRunning(true);
     // Ready for the next command however this one ends. Read-only mode
     // entered meanwhile (a lost sensor) keeps the entry disabled.
