@@ -100,9 +100,12 @@ QCoro::Task<> ReadingRecording::RecordReadingsClick()
 
 QCoro::Task<> ReadingRecording::tellWriteFailure(QString path, QString error)
 {
+    // The recorder removes a file that no whole reading reached.
+    const QString kept = QFileInfo::exists(path)
+        ? QStringLiteral("every reading before is kept in the file.")
+        : QStringLiteral("no reading reached the file, so none is left there.");
     co_await m_session.prompts.message(
-        QStringLiteral("The recording %1 could not be written (%2). Recording has stopped; every reading before "
-                       "is kept in the file.")
-            .arg(QDir::toNativeSeparators(path), error),
+        QStringLiteral("The recording %1 could not be written (%2). Recording has stopped; %3")
+            .arg(QDir::toNativeSeparators(path), error, kept),
         QStringLiteral("File Error"));
 }

@@ -28,22 +28,6 @@ QString deviceReason(const QIODevice &device)
     return reason.isEmpty() || reason == u"Unknown error" ? QStringLiteral("the write did not complete") : reason;
 }
 
-/// Hands what the system holds of the file to the disk itself.
-std::optional<QString> syncToDisk(const QFileDevice &file)
-{
-    const int handle = file.handle();
-    if (handle < 0)
-        return QStringLiteral("the file has no handle to write through");
-#ifdef Q_OS_WIN
-    const bool synced = _commit(handle) == 0;
-#else
-    const bool synced = fsync(handle) == 0 || errno == EINVAL; // EINVAL: a file system that keeps nothing to sync
-#endif
-    if (!synced)
-        return systemReason(errno);
-    return std::nullopt;
-}
-
 /// Opens an existing node that is not a regular file where it is. A pipe
 /// nobody reads would block the opening until someone does: it is refused.
 std::optional<QString> openInPlace(QFile &file, const QString &path, QIODevice::OpenMode mode)
@@ -105,7 +89,7 @@ std::optional<QString> writeBeside(const QString &path, const FileWriter::Fill &
     if (!failure && (!file.flush() || file.error() != QFileDevice::NoError))
         failure = deviceReason(file);
     if (!failure)
-        failure = syncToDisk(file);
+        failure = FileWriter::syncToDisk(file);
     if (failure) {
         // The file beside the target goes with the object.
         file.cancelWriting();
@@ -117,6 +101,22 @@ std::optional<QString> writeBeside(const QString &path, const FileWriter::Fill &
 }
 
 } // namespace
+
+std::optional<QString> FileWriter::syncToDisk(const QFileDevice &file)
+{
+    const int handle = file.handle();
+    if (handle < 0)
+        return QStringLiteral("the file has no handle to write through");
+#ifdef Q_OS_WIN
+    const bool synced = _commit(handle) == 0;
+#else
+    // EINVAL: a file system or a device that keeps nothing to sync.
+    const bool synced = fsync(handle) == 0 || errno == EINVAL;
+#endif
+    if (!synced)
+        return systemReason(errno);
+    return std::nullopt;
+}
 
 bool FileWriter::isSpecialFile(const QString &path)
 {
@@ -138,8 +138,15 @@ std::optional<QString> FileWriter::write(const QString &path, const QByteArray &
 
 std::optional<QString> FileWriter::writeAll(QIODevice &device, const QByteArray &bytes)
 {
-    if (device.write(bytes) != bytes.size())
-        return deviceReason(device);
+    // A write the disk takes only part of says why only when the rest is
+    // tried: the first one ends short with no error.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return deviceReason(device);
+        done += written;
+    }
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QFile;
+class QFileDevice;
 
 /// Every file the programs write goes through here, so that a write that
 /// fails (a full disk, a removed medium) is an error and never a file that
@@ -40,6 +41,10 @@ public:
     /// a folder is refused. The reason when it cannot be opened.
     static std::optional<QString> openStream(QFile &file, const QString &path,
                                              QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate);
+
+    /// Hands what the system holds of the file to the disk itself; the
+    /// system's reason when it cannot.
+    static std::optional<QString> syncToDisk(const QFileDevice &file);
 
     /// Whether path names something that exists and is not a regular file
     /// nor a folder (a device, a pipe, a socket), links followed.
