@@ -113,9 +113,12 @@ void ReadingRecorder::flush()
 
 void ReadingRecorder::keepWholeRows()
 {
-    // A device or a pipe keeps what it took; there is nothing to cut.
-    if (FileWriter::isSpecialFile(m_path) || !QFileInfo(m_path).isFile())
+    // A device or a pipe keeps what it took, there is nothing to cut; the
+    // rows it is known to have are those of the writes that succeeded.
+    if (FileWriter::isSpecialFile(m_path) || !QFileInfo(m_path).isFile()) {
+        m_rows = m_keptRows;
         return;
+    }
     const qint64 size = QFileInfo(m_path).size();
     qint64 rows = m_keptRows;
     qint64 end = m_keptEnd;

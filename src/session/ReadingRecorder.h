@@ -64,7 +64,8 @@ private:
     void flush();
     void finish(End end, const QString &error = {});
     /// After a failed write, cuts the file back to the whole rows that
-    /// reached it, or removes it when none did; m_rows becomes their number.
+    /// reached it, or removes it when none did; m_rows becomes the number
+    /// of rows kept.
     void keepWholeRows();
 
     Session &m_session;
