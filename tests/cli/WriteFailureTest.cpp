@@ -196,6 +196,27 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCommand{"Help", {QStringLiteral("--help")}}),
     [](const auto &info) { return std::string(info.param.label); });
 
+TEST(CompanionReportOutput, AReportWhoseConfirmationCannotBeWrittenEndsWithStatusTwo)
+{
+    const CompanionRun companion;
+    ASSERT_TRUE(companion.ready());
+    const WriteTargets::FullDevice device;
+    if (!device.unavailable().empty())
+        GTEST_SKIP() << device.unavailable();
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("report.html"));
+
+    const WriteRun result = companion.run(
+        {QStringLiteral("report"), QStringLiteral("--sensor"), KeptSensor, QStringLiteral("--html"), html},
+        device.path());
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(isOneErrorLine(result.err)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write the output: No space left on device")))
+        << result.err.toStdString();
+    EXPECT_TRUE(fileBytes(html).contains(KeptSensor.toUtf8())) << "the report itself is written";
+}
+
 TEST(CompanionStreamOutput, AStreamWhoseRowsCannotBeWrittenEndsWithStatusTwo)
 {
     const CompanionRun companion;
