@@ -178,6 +178,13 @@ void RecordJson::save(const QString &path, const QList<ActionRecord> &records)
 {
     QSaveFile file(path);
     const QByteArray text = document(records);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // The flush on its own: a commit that has to flush the last of the text
+    // onto a full disk itself can report success with the file left empty.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw RecordsError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
+    }
+    if (!file.commit())
         throw RecordsError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
