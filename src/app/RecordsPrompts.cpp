@@ -72,8 +72,10 @@ QCoro::Task<> RecordsPrompts::settle(RecordStore::Unkept unkept, QString where)
         const PromptService::Answer answer =
             co_await m_prompts.message(question, QStringLiteral("Warning"), PromptService::Buttons::SaveDiscard);
         if (answer == PromptService::Answer::Discard) {
-            RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 were discarded at exit: %3")
-                                         .arg(recordsText(unkept.records.size()), where, unkept.problem));
+            RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 %3 discarded at exit: %4")
+                                         .arg(recordsText(unkept.records.size()), where,
+                                              unkept.records.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                                              unkept.problem));
             co_return;
         }
         if (co_await save(unkept.records, where))
@@ -103,7 +105,9 @@ QCoro::Task<bool> RecordsPrompts::save(QList<ActionRecord> records, QString wher
             QStringLiteral("File Error"));
         co_return false;
     }
-    RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 are saved in %3")
-                                 .arg(recordsText(records.size()), where, QDir::toNativeSeparators(*path)));
+    RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 %3 saved in %4")
+                                 .arg(recordsText(records.size()), where,
+                                      records.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                      QDir::toNativeSeparators(*path)));
     co_return true;
 }
