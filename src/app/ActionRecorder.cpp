@@ -21,6 +21,7 @@ RecordStore &ActionRecorder::store()
             emit pendingChanged(count);
         });
         connect(m_store.get(), &RecordStore::failed, this, &ActionRecorder::failed);
+        connect(m_store.get(), &RecordStore::keptAside, this, &ActionRecorder::keptAside);
     }
     return *m_store;
 }

@@ -25,6 +25,8 @@ public:
 
     /// The store, opened now if it was not yet.
     RecordStore &store();
+    /// The store when a record or a read has opened it; null before.
+    RecordStore *openedStore() const { return m_store.get(); }
     /// How many records wait for the server.
     int pending() const { return m_pending; }
 
@@ -32,6 +34,8 @@ signals:
     void pendingChanged(int count);
     /// A record could not be kept or delivered: the user must know.
     void failed(const QString &message);
+    /// A records file that was not a database was kept aside.
+    void keptAside(const QString &message);
 
 private:
     void keep(const ActionRecord &record);

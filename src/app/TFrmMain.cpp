@@ -25,6 +25,7 @@
 #include "PictureFiles.h"
 #include "QtFileDialogs.h"
 #include "ReadingRecording.h"
+#include "RecordsPrompts.h"
 #include "Reconnector.h"
 #include "PortOpener.h"
 #include "ProductionCalibration.h"
@@ -120,6 +121,7 @@ TFrmMain::~TFrmMain()
     // to is still there; then the records on their way to the disk.
     m_owner.close();
     delete m_readingRecording;
+    delete m_recordsPrompts;
     delete m_recorder;
     // The handlers and the pages refer to the session's members, which go
     // before the window's children would.
@@ -233,8 +235,8 @@ void TFrmMain::connectRecords()
         showRecordsWaiting(m_recordsWaitingCount);
     });
     connect(m_recorder, &ActionRecorder::pendingChanged, this, &TFrmMain::showRecordsWaiting);
-    // A record that could not be kept is never dropped without a word.
-    connect(m_recorder, &ActionRecorder::failed, this, [this](const QString &message) { m_prompts.errorReport(message); });
+    m_recordsPrompts = new RecordsPrompts(*m_recorder, m_prompts, [this]() -> FileDialogs & { return fileDialogs(); },
+                                          this);
     connect(m_menu->SensorHistory(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { SensorHistoryClick(); }); });
 }
@@ -448,6 +450,7 @@ QCoro::Task<> TFrmMain::FormClose()
     // recording has its last rows still to write.
     m_terminalLog.close();
     m_readingRecording->recorder().stop();
+    co_await m_recordsPrompts->closeRecords();
     // A port change whose detection failed is not kept.
     if (!(m_comms && m_comms->isPortChanging()) && m_link.hasPort()) {
         try {

@@ -25,6 +25,7 @@ class ActionRecorder;
 class FileDialogs;
 class PictureFiles;
 class ReadingRecording;
+class RecordsPrompts;
 class AutoSetupHandlers;
 class AutoSetupPage;
 class ConfigurationControls;
@@ -74,7 +75,8 @@ public:
     /// port was found and the application must end (after the message).
     QCoro::Task<bool> FormCreate(std::unique_ptr<SerialPort> port);
     /// The closing steps: every activity stopped, at most the grace period
-    /// for them to end, the port saved; then the window closes.
+    /// for them to end, the records written (those that cannot be, saved or
+    /// discarded as the user says), the port saved; then the window closes.
     QCoro::Task<> FormClose();
     bool isClosed() const { return m_closed; }
     void ShowPortSettings();
@@ -194,6 +196,7 @@ private:
     PageSwitcher *m_pageSwitcher = nullptr;
     ProductionCalibration *m_productionHandlers = nullptr;
     ActionRecorder *m_recorder = nullptr;
+    RecordsPrompts *m_recordsPrompts = nullptr;
     ReadingRecording *m_readingRecording = nullptr;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;

@@ -200,6 +200,13 @@ CliOptions CliOptions::parse(const QStringList &arguments)
     if (o.help)
         return o;
 
+    if (info->command == Command::Records) {
+        o.error = o.records.takeImport(positional, given);
+        if (!o.error.isEmpty()) {
+            o.error += usageHint();
+            return o;
+        }
+    }
     for (const QString &option : given) {
         if (!info->options.contains(option)) {
             o.error = QStringLiteral("%1 takes no %2 option").arg(QLatin1String(info->name), option) + usageHint();
@@ -249,6 +256,7 @@ QString CliOptions::usage()
         "  calibrate [--cal-factor F]    the production offset calibration\n"
         "  records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND] [--json|--csv]\n"
         "                                the production records of every action\n"
+        "  records import FILE           load a file of records (records --json) into the records\n"
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
         "\n"
         "Options:\n"

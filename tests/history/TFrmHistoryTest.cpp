@@ -102,6 +102,9 @@ TEST_F(HistoryWindow, ShowsTheSensorsRecordsSortedAndFilteredByKind)
     EXPECT_EQ(column(*window, TFrmHistory::StationColumn),
               (QStringList{"bench-1", "bench-2", "bench-3", "bench-4"}));
     EXPECT_EQ(window->statusLabel()->text(), QStringLiteral("4 records"));
+    // The identification judged nothing; the calibrations and the write
+    // read back did.
+    EXPECT_EQ(column(*window, TFrmHistory::OutcomeColumn), (QStringList{"done", "pass", "pass", "pass"}));
 
     window->table()->sortByColumn(TFrmHistory::TimeColumn, Qt::DescendingOrder);
     EXPECT_EQ(column(*window, TFrmHistory::StationColumn),
