@@ -40,12 +40,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cp "$root/data/xdg/Quarn Technology/VerroLink.ini" "$XDG_CONFIG_DIRS/Quarn Technology/"
 word=guide-pictures
 printf '%s\n' "$word" | QT_QPA_PLATFORM=offscreen "$program" --set-advanced-word >/dev/null
-printf '[General]\nPrivPword=%s\n' "$word" >"$XDG_CONFIG_HOME/Quarn Technology/VerroLink.ini"
+printf '[General]\nPrivPword=%s\n\n[Records]\nStation=bench-1\n' "$word" >"$XDG_CONFIG_HOME/Quarn Technology/VerroLink.ini"
 export VERROLINK_RECORDS="sqlite:$scratch/records.sqlite"
 export VERROLINK_SIM_OPTIONS="--motion sweep"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -wr -nolisten tcp >/dev/null 2>&1 &
 server=$!
 export DISPLAY=$display
 for _ in $(seq 50); do
@@ -119,7 +119,7 @@ key ctrl+Prior
 sleep 0.5
 key alt+h
 # The menu opens at the window's right edge and reaches past it.
-shoot help-menu 1.5 585x90+0+0
+shoot help-menu 1.5 600x90+0+0
 key Escape
 sleep 0.5
 # The connected sensor's records.
