@@ -217,7 +217,8 @@ void TFrmMain::connectMenu()
     connect(m_menu->Contents1(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
     connect(m_menu->UserGuide1(), &QAction::triggered, this, [this] {
-        runGuarded(m_prompts, UserGuide::open(m_prompts, QCoreApplication::applicationDirPath(), UserGuide::openOnDesktop));
+        runGuarded(m_prompts,
+                   UserGuide::open(m_prompts, QCoreApplication::applicationDirPath(), UserGuide::openOnDesktop));
     });
 }
 
