@@ -32,6 +32,7 @@
 #include "ProductionPage.h"
 #include "SerialPort.h"
 #include "TFrmAbout.h"
+#include "UserGuide.h"
 #include "RecordStore.h"
 #include "TFrmComms.h"
 #include "TFrmHistory.h"
@@ -223,6 +224,10 @@ void TFrmMain::connectMenu()
     connect(m_menu->About1(), &QAction::triggered, this, [this] { runGuarded(m_prompts, [this] { About1Click(); }); });
     connect(m_menu->Contents1(), &QAction::triggered, this,
             [this] { runGuarded(m_prompts, [this] { Contents1Click(); }); });
+    connect(m_menu->UserGuide1(), &QAction::triggered, this, [this] {
+        runGuarded(m_prompts,
+                   UserGuide::open(m_prompts, QCoreApplication::applicationDirPath(), UserGuide::openOnDesktop));
+    });
 }
 
 void TFrmMain::connectRecords()
