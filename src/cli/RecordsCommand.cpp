@@ -7,6 +7,7 @@
 #include "RecordQuery.h"
 #include "RecordSummary.h"
 #include "RecordsError.h"
+#include "SafeText.h"
 
 #include <QJsonDocument>
 #include <QTextStream>
@@ -69,7 +70,7 @@ int RecordsCommand::run()
     else if (o.csv)
         m_out << csv(records);
     else
-        m_out << table(records);
+        m_out << SafeText::escapedLines(table(records)); // records kept before their fields were made safe
     return 0;
 }
 

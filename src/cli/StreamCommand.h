@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LiveReading.h"
+#include "SensorIdentity.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
@@ -47,6 +48,17 @@ private:
     /// stopped meanwhile.
     QCoro::Task<bool> waitForTheSameSensor(StopToken stop);
 
+    /// A data line that is not a reading: told once, then counted until
+    /// a reading comes or the stream ends.
+    void complain(const QString &problem);
+    /// The count of the complaints not told, when there were any.
+    void endComplaints();
+    /// Another sensor on the port: said once while it stays there.
+    void tellAnotherSensor(const SensorIdentity &other, const SensorIdentity &own);
+
     LiveReading m_reading;
     bool m_reconnect = false;
+    bool m_complaining = false;
+    qint64 m_untold = 0;
+    std::optional<SensorIdentity> m_toldOther;
 };

@@ -210,4 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto &info) { return std::string(info.param.label); });
 
+TEST(CliCommandsText, IdentifyPrintsTheSensorsControlCharactersEscaped)
+{
+    const CommandRun run =
+        runCommand({QStringLiteral("identify")}, [](SimSensor &sensor) { sensor.identity().sensorId = "12\x1b[2J34"; });
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QChar(0x1b))) << "a raw escape reaches the terminal";
+    EXPECT_TRUE(run.out.contains(QStringLiteral("SensorId  12\\x1b[2J34\n"))) << run.out.toStdString();
+}
+
 } // namespace
