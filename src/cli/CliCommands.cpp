@@ -258,7 +258,7 @@ QCoro::Task<int> CliCommands::diff()
         lines << typeDifference(state.Identity, file.identity);
     lines << ConfigTransfer::lines(ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state)));
     for (const QString &line : lines)
-        m_out << line << '\n';
+        m_out << SafeText::escaped(line) << '\n';
     co_return lines.isEmpty() ? Equal : Different;
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<int> CliCommands::write()
         co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(before))
-        m_out << line << '\n';
+        m_out << SafeText::escaped(line) << '\n';
     m_out.flush();
     const int fieldCount = int(ConfigFields::differing(state.ConfigText, file.configText).size());
     if (!confirmed(fieldCount)) {
@@ -346,7 +346,7 @@ QCoro::Task<int> CliCommands::write()
         co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(after))
-        m_out << line << '\n';
+        m_out << SafeText::escaped(line) << '\n';
     m_out.flush();
     m_err << CliOptions::Program << QStringLiteral(": the sensor does not match %1 after writing\n").arg(m_options.file);
     co_return Different;

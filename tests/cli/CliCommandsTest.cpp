@@ -219,4 +219,15 @@ TEST(CliCommandsText, IdentifyPrintsTheSensorsControlCharactersEscaped)
     EXPECT_TRUE(run.out.contains(QStringLiteral("SensorId  12\\x1b[2J34\n"))) << run.out.toStdString();
 }
 
+TEST(CliCommandsText, DiffPrintsTheSensorsTypeCodeEscaped)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.vlcfg"));
+    ASSERT_EQ(runCommand({QStringLiteral("save"), saved}).status, 0);
+    const CommandRun run = runCommand({QStringLiteral("diff"), saved},
+                                      [](SimSensor &sensor) { sensor.identity().typeCode = "A\x1b\x07"; });
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("TypeCode: sensor A\\x1b\\x07, file AAB\n"))) << run.out.toStdString();
+}
+
 } // namespace
