@@ -111,7 +111,9 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
             lost = true;
         }
         if (lost) {
+            // The sensor that comes back has its first complaint told afresh.
             endComplaints();
+            m_complaining = false;
             m_out.flush();
             m_err << CliOptions::Program << ": the sensor on " << m_session.portLabel()
                   << " went away; waiting for it to come back\n";
@@ -132,7 +134,6 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
                 complain(line.errorText());
                 continue;
             }
-            endComplaints();
             m_out << ReadingCsv::dataRow(at, line) << '\n';
         }
         m_out.flush();
@@ -144,13 +145,17 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
 
 void StreamCommand::complain(const QString &problem)
 {
-    // A peer that sends nothing but garbage must not bury the terminal: the
-    // first line says what is wrong, the rest are counted.
+    // A peer that sends garbage, alone or between its readings, must not
+    // bury the terminal: the first line says what is wrong, the rest are
+    // counted, and the count is told now and then while they go on.
     if (m_complaining) {
         ++m_untold;
+        if (m_sinceTold.hasExpired(ComplaintInterval.count()))
+            endComplaints();
         return;
     }
     m_complaining = true;
+    m_sinceTold.start();
     m_err << CliOptions::Program << ": skipped a data line: " << SafeText::escaped(problem) << '\n';
     m_err.flush();
 }
@@ -158,15 +163,15 @@ void StreamCommand::complain(const QString &problem)
 void StreamCommand::endComplaints()
 {
     if (m_untold > 0) {
-        m_err << CliOptions::Program << ": \u2026 and "
+        m_err << CliOptions::Program << QStringLiteral(": \u2026 and ")
               << (m_untold == 1 ? QStringLiteral("1 more line that was not a reading")
                                 : QStringLiteral("%1 more lines that were not readings")
                                       .arg(NumberFormat::formatGrouped(double(m_untold), 0)))
               << '\n';
         m_err.flush();
     }
-    m_complaining = false;
     m_untold = 0;
+    m_sinceTold.start();
 }
 
 void StreamCommand::tellAnotherSensor(const SensorIdentity &other, const SensorIdentity &own)

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
@@ -22,6 +23,9 @@ class StreamCommand
 {
 public:
     static constexpr std::chrono::milliseconds WatchInterval{500};
+    /// How often the count of lines that were not readings is told while
+    /// they go on.
+    static constexpr std::chrono::milliseconds ComplaintInterval{10000};
 
     StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out, QTextStream &err);
 
@@ -48,10 +52,10 @@ private:
     /// stopped meanwhile.
     QCoro::Task<bool> waitForTheSameSensor(StopToken stop);
 
-    /// A data line that is not a reading: told once, then counted until
-    /// a reading comes or the stream ends.
+    /// A data line that is not a reading: the first is told, those after
+    /// it counted.
     void complain(const QString &problem);
-    /// The count of the complaints not told, when there were any.
+    /// The count of the complaints not yet told, when there are any.
     void endComplaints();
     /// Another sensor on the port: said once while it stays there.
     void tellAnotherSensor(const SensorIdentity &other, const SensorIdentity &own);
@@ -60,5 +64,6 @@ private:
     bool m_reconnect = false;
     bool m_complaining = false;
     qint64 m_untold = 0;
+    QElapsedTimer m_sinceTold;
     std::optional<SensorIdentity> m_toldOther;
 };

@@ -346,7 +346,8 @@ TEST_F(CliEndToEnd, CtrlCEndsAStreamCleanly)
 
 TEST_F(CliEndToEnd, AFloodOfLinesThatAreNotReadingsIsToldOnceAndCounted)
 {
-    // Each reply is followed by junk without a line end, which spoils the next.
+    // Each reply is followed by junk without a line end, which spoils the next
+    // (or, as the timing falls, comes as a line of its own).
     Simulator sim({QStringLiteral("--fault"), QStringLiteral("garbage")});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=") + sim.device());
@@ -372,10 +373,11 @@ TEST_F(CliEndToEnd, AFloodOfLinesThatAreNotReadingsIsToldOnceAndCounted)
     ASSERT_TRUE(ended);
     err += stream.readAllStandardError();
     const QStringList told = QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(told.size(), 2) << err.toStdString();
-    EXPECT_LE(told.size(), 4) << err.toStdString();
-    EXPECT_TRUE(told.first().startsWith(QStringLiteral("verrolink-cli: skipped a data line: '\\x7f~#")))
+    // Readings that come between the junk now and then do not make it told again.
+    ASSERT_EQ(told.size(), 2) << err.toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("verrolink-cli: skipped a data line: '")))
         << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("\\x7f~#"))) << told.first().toStdString();
     static const QRegularExpression counted(
         QStringLiteral("^verrolink-cli: \u2026 and [1-9][0-9,]* more lines that were not readings$"));
     EXPECT_TRUE(counted.match(told.last()).hasMatch()) << told.last().toStdString();
