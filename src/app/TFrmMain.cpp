@@ -285,7 +285,7 @@ void TFrmMain::showRecordsWaiting(int count)
 void TFrmMain::SensorHistoryClick()
 {
     RecordStore &store = m_recorder->store();
-    auto *history = new TFrmHistory(store, state().Identity.SensorId, this);
+    auto *history = new TFrmHistory(store, m_model.recordedSensor().SensorId, this);
     history->setSourceDescription(store.description());
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->open();

@@ -265,6 +265,9 @@ QString CliOptions::usage()
         "  --help                 this text; COMMAND --help explains a command\n"
         "  --version              the program's version\n"
         "\n"
+        "identify, read, save, diff, write and calibrate keep the application's\n"
+        "production records of what they did (Records/Url, VERROLINK_RECORDS).\n"
+        "\n"
         "Exit status: 0 success; 1 the sensor differs from the file, a write or\n"
         "calibration did not take, or the write was declined; 2 an error (bad\n"
         "arguments or file, no port, no answer).\n");
@@ -319,7 +322,9 @@ QString CliOptions::commandHelp(Command command)
             "--live a live reading (\"D\"): position, coils, baseline, strength,\n"
             "temperature code and degrees C. With --reconnect a port that goes away\n"
             "(the sensor unplugged) is waited for: one line on standard error, and the\n"
-            "stream goes on once the same sensor answers again on it.\n");
+            "stream goes on once the same sensor answers again on it; another sensor\n"
+            "there is told once and not streamed. A line that is not a reading is told\n"
+            "on standard error, and those that follow it are counted.\n");
     case Command::Calibrate:
         return QStringLiteral(
             "Usage: verrolink-cli [--port N|PATH] calibrate [--cal-factor F]\n\n"

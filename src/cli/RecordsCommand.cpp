@@ -11,6 +11,7 @@
 #include "RecordSummary.h"
 #include "RecordStore.h"
 #include "RecordsError.h"
+#include "SafeText.h"
 
 #include <QTextStream>
 
@@ -74,7 +75,7 @@ int RecordsCommand::run()
     else if (o.csv)
         m_out << csv(records);
     else
-        m_out << table(records);
+        m_out << SafeText::escapedLines(table(records)); // records kept before their fields were made safe
     return 0;
 }
 

@@ -85,20 +85,22 @@ QCoro::Task<bool> GraphLoop::pass(StopToken stop)
     // time-out, and the error is reported once a run.
     data.accept = [this](const QByteArray &text) { return m_stream.accepts(QString::fromLatin1(text)); };
     const ExchangeResult line = co_await link.exchange(data, stop);
+    if (line.cancelled())
+        co_return false;
     // Stop has emptied the chart and the dial: a reply that arrives after
     // it is taken, not shown.
-    if (line.cancelled() || stop.stopRequested())
-        co_return false;
-    if (line.arrived()) {
+    if (line.arrived() && !stop.stopRequested()) {
         const DataLine shown = m_stream.DataPktStringPacket(line.text());
         // A line shown is a reading taken, with the switch output shown
         // beside it; kept at once, so a port that goes next loses nothing.
         m_session.model.takeGraphReading(
             GraphReading{QDateTime::currentDateTimeUtc(), shown.DataValue, shown.secondValue, m_switchShown});
         m_views.plot();
-        co_await delayFor(SwitchDelay, stop);
     }
-    if (stop.stopRequested())
+    // A pass under way is completed whoever asked the run to end (Stop, the
+    // page hidden, a user action that needs the link): the switch request
+    // still goes out, at its pace. Only a cancel sends nothing more.
+    if (line.arrived() && !co_await paceFor(SwitchDelay, stop))
         co_return false;
 
     ExchangeRequest switchPoll;

@@ -18,7 +18,9 @@ struct Session;
 /// its own: each pass asks for one data line with a bare carriage return,
 /// shows it, waits 50 ms, then asks for the switch reading with "P" and
 /// shows the switch state. Stop, hiding the page, or a user action that
-/// needs the link ends the run once the exchange on the wire is answered.
+/// needs the link ends the run at the end of its pass: the pass under way
+/// still sends its requests and takes their replies, and shows nothing
+/// more. Closing the window ends it at once, with nothing more sent.
 class GraphLoop : public QObject
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     /// Runs until asked to stop. However the run ends, a port error
     /// included, Start is given back and the watchdog restarted.
     QCoro::Task<> BtnStartGraphClick();
-    /// Asks the running run to end at the end of its exchange.
+    /// Asks the running run to end at the end of its pass.
     void stop();
     /// The page went: the run ends and the link is held a little longer.
     void stopForHiddenPage();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductionCalibration.h"
 
+#include "ActionReports.h"
 #include "CalDataPacket.h"
 #include "ControlsDisabled.h"
 #include "HandlerGuard.h"
@@ -8,7 +9,6 @@
 #include "OffsetCalibration.h"
 #include "ProductionPage.h"
 #include "PromptService.h"
-#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "SensorPoll.h"
 #include "Session.h"
@@ -108,15 +108,7 @@ QCoro::Task<> ProductionCalibration::BtnCalOffsetClick()
 void ProductionCalibration::reportRun(const OffsetCalibration &run, ActionRecord::Outcome outcome,
                                    const QString &reason) const
 {
-    SessionModel &model = m_session.model;
-    RecordFactory::ProductionCalibration values;
-    values.samples = run.sampleTexts();
-    if (run.isComplete())
-        values.averageError = int(run.average());
-    values.CalFac = model.state().CalFac;
-    values.factor = run.CalibrationFactor();
-    values.command = run.command().value_or(QString());
-    model.reportAction(RecordFactory::productionCalibration(model.recordedSensor(), values, outcome, reason));
+    ActionReports::productionCalibration(m_session.model, run, outcome, reason);
 }
 
 void ProductionCalibration::showReport(const QStringList &report, qsizetype upTo)
