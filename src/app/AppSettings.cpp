@@ -116,6 +116,17 @@ void AppSettings::setTerminalView(bool timestamps, bool hexadecimal)
     writeSwitch(QStringLiteral("Terminal/Hexadecimal"), hexadecimal);
 }
 
+QStringList AppSettings::terminalCommands() const
+{
+    return m_settings->value(QStringLiteral("Terminal/Commands")).toStringList();
+}
+
+void AppSettings::setTerminalCommands(const QStringList &commands)
+{
+    m_settings->setValue(QStringLiteral("Terminal/Commands"), commands);
+    m_settings->sync();
+}
+
 void AppSettings::readStartupValues(StartupValues &values) const
 {
     const QString privKey = QStringLiteral("PrivPword");

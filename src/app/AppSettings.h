@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -53,6 +54,11 @@ public:
     bool terminalTimestamps() const;
     bool terminalHexadecimal() const;
     void setTerminalView(bool timestamps, bool hexadecimal);
+
+    /// "Terminal/Commands": the commands typed into the terminal, oldest
+    /// first, so that they can be recalled after a restart.
+    QStringList terminalCommands() const;
+    void setTerminalCommands(const QStringList &commands);
 
     /// Reads "PrivPword", "CsvCount", "ConfigOffset", "ConfigLen" and "CalFac"
     /// in that order into values. Throws SettingsError at the first value that

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationFiles.h"
 
+#include "ActionReports.h"
 #include "BusyIndicator.h"
 #include "ConfigFields.h"
 #include "ConfigFile.h"
@@ -10,7 +11,6 @@
 #include "LinkOwner.h"
 #include "MainMenu.h"
 #include "QtFileDialogs.h"
-#include "RecordFactory.h"
 #include "SessionModel.h"
 #include "SensorSession.h"
 
@@ -119,10 +119,7 @@ QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
     } catch (const ConfigFileError &e) {
         failure = e.message();
     }
-    SessionModel &model = m_session.model();
-    model.reportAction(RecordFactory::configurationSaved(
-        model.recordedSensor(), {QDir::toNativeSeparators(path), state.ConfigText},
-        failure ? ActionRecord::Outcome::Fail : ActionRecord::Outcome::Pass, failure.value_or(QString())));
+    ActionReports::configurationSaved(m_session.model(), path, failure);
     if (failure)
         co_await showError(QStringLiteral("The configuration was not saved: %1.").arg(*failure), stop);
 }
@@ -130,11 +127,7 @@ QCoro::Task<> ConfigurationFiles::SaveConfiguration1Click()
 void ConfigurationFiles::reportLoad(const QString &path, const QStringList &differences, const QStringList &commands,
                                     std::optional<bool> matched, const QString &reason)
 {
-    SessionModel &model = m_session.model();
-    RecordFactory::LoadConfiguration values{QDir::toNativeSeparators(path), differences, commands, matched,
-                                            model.state().ConfigText};
-    const ActionRecord::Outcome outcome = reason.isEmpty() ? ActionRecord::Outcome::Pass : ActionRecord::Outcome::Fail;
-    model.reportAction(RecordFactory::loadConfiguration(model.recordedSensor(), values, outcome, reason));
+    ActionReports::loadConfiguration(m_session.model(), path, differences, commands, matched, reason);
 }
 
 QCoro::Task<> ConfigurationFiles::LoadConfiguration1Click()

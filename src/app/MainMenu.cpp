@@ -6,6 +6,7 @@
 #include "OptionTicks.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -70,6 +71,8 @@ MainMenu::MainMenu(QMenuBar &bar)
     QMenu *help = addMenu(QStringLiteral("&Help"), QStringLiteral("Help1"));
     m_contents1 = addItem(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"));
     m_contents1->setEnabled(false); // there is no help file to open
+    m_userGuide1 = addItem(help, QStringLiteral("&User Guide"), QStringLiteral("UserGuide1"));
+    m_userGuide1->setShortcut(QKeySequence(Qt::Key_F1));
     m_about1 = addItem(help, QStringLiteral("&About"), QStringLiteral("About1"));
 }
 

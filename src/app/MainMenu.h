@@ -51,6 +51,8 @@ public:
     QAction *Program1() const { return m_program1; }
     // Help
     QAction *Contents1() const { return m_contents1; }
+    /// "&User Guide" (F1): the guide installed with the program.
+    QAction *UserGuide1() const { return m_userGuide1; }
     QAction *About1() const { return m_about1; }
 
     /// The items the configuration handlers act on.
@@ -90,5 +92,6 @@ private:
     QAction *m_reconnectAutomatically = nullptr;
     QAction *m_program1 = nullptr;
     QAction *m_contents1 = nullptr;
+    QAction *m_userGuide1 = nullptr;
     QAction *m_about1 = nullptr;
 };

@@ -38,13 +38,38 @@ PromptService::Dismiss MessageBoxPrompts::openMessage(const Prompt &prompt, std:
     auto *box = new QMessageBox(m_parent);
     box->setWindowTitle(prompt.title);
     box->setText(prompt.text);
-    box->setStandardButtons(prompt.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                                : QMessageBox::Ok);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(prompt.buttons == Buttons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    switch (prompt.buttons) {
+    case Buttons::Ok:
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    case Buttons::SaveDiscard:
+        // No escape: Escape and the close box must not throw anything away.
+        box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard);
+        box->setDefaultButton(QMessageBox::Save);
+        break;
+    }
     prepare(*box);
     QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
-        answered(result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel);
+        switch (result) {
+        case QMessageBox::Ok:
+            answered(Answer::Ok);
+            return;
+        case QMessageBox::Save:
+            answered(Answer::Save);
+            return;
+        case QMessageBox::Discard:
+            answered(Answer::Discard);
+            return;
+        default:
+            answered(Answer::Cancel);
+        }
     });
     box->open();
     return dismissal(box);

@@ -4,10 +4,10 @@
 #include "FileDialogs.h"
 #include "PromptService.h"
 #include "StartFolder.h"
+#include "WindowCapture.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 
 PictureFiles::PictureFiles(PromptService &prompts, DialogsSource dialogs)
     : m_prompts(prompts)
@@ -27,9 +27,8 @@ QCoro::Task<> PictureFiles::savePicture(QImage picture, QString name)
     if (!path)
         co_return;
     m_folder = QFileInfo(*path).absolutePath();
-    QImageWriter writer(*path, "png");
-    if (!writer.write(picture))
+    if (const std::optional<QString> failure = WindowCapture::saveImage(picture, *path, "png"))
         co_await m_prompts.message(QStringLiteral("The picture could not be saved to %1 (%2).")
-                                       .arg(QDir::toNativeSeparators(*path), writer.errorString()),
+                                       .arg(QDir::toNativeSeparators(*path), *failure),
                                    QStringLiteral("File Error"));
 }

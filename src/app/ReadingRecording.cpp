@@ -39,6 +39,8 @@ ReadingRecording::ReadingRecording(Session &session, QAction &action, DialogsSou
             [this](ReadingRecorder::End end, const QString &path, qint64 rows, const QString &error) {
                 m_action.setChecked(false);
                 if (end == ReadingRecorder::End::WriteFailed) {
+                    // "Recording readings to" would stay behind the message.
+                    m_session.model.setStatusMessage(endText(end, path, rows));
                     runGuarded(m_session.prompts, tellWriteFailure(path, error));
                     return;
                 }
@@ -66,7 +68,8 @@ QString ReadingRecording::endText(ReadingRecorder::End end, const QString &path,
         return QStringLiteral("Recording stopped, this page's readings have other columns: %1 in %2")
             .arg(readingsText(rows), name);
     case ReadingRecorder::End::WriteFailed:
-        break;
+        return QStringLiteral("Recording stopped, the file could not be written: %1 in %2")
+            .arg(readingsText(rows), name);
     }
     return {};
 }
@@ -100,9 +103,12 @@ QCoro::Task<> ReadingRecording::RecordReadingsClick()
 
 QCoro::Task<> ReadingRecording::tellWriteFailure(QString path, QString error)
 {
+    // The recorder removes a file that no whole reading reached.
+    const QString kept = QFileInfo::exists(path)
+        ? QStringLiteral("every reading before is kept in the file.")
+        : QStringLiteral("no reading reached the file, so none is left there.");
     co_await m_session.prompts.message(
-        QStringLiteral("The recording %1 could not be written (%2). Recording has stopped; every reading before "
-                       "is kept in the file.")
-            .arg(QDir::toNativeSeparators(path), error),
+        QStringLiteral("The recording %1 could not be written (%2). Recording has stopped; %3")
+            .arg(QDir::toNativeSeparators(path), error, kept),
         QStringLiteral("File Error"));
 }

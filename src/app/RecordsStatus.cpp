@@ -4,18 +4,21 @@
 #include "ActionRecorder.h"
 #include "HandlerGuard.h"
 #include "RecordStore.h"
+#include "RecordsPrompts.h"
 #include "SensorSession.h"
 #include "TFrmHistory.h"
 
 #include <QAction>
 #include <QLabel>
 
-RecordsStatus::RecordsStatus(SensorSession &session, QLabel &label, QAction &sensorHistory, QWidget &window)
+RecordsStatus::RecordsStatus(SensorSession &session, QLabel &label, QAction &sensorHistory,
+                             std::function<FileDialogs &()> dialogs, QWidget &window)
     : QObject(&window)
     , m_session(session)
     , m_label(label)
     , m_window(window)
     , m_recorder(new ActionRecorder(session.model(), this))
+    , m_prompts(new RecordsPrompts(*m_recorder, session.prompts(), std::move(dialogs), this))
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(RecordsWaitingDelay);
@@ -24,9 +27,6 @@ RecordsStatus::RecordsStatus(SensorSession &session, QLabel &label, QAction &sen
         showWaiting(m_count);
     });
     connect(m_recorder, &ActionRecorder::pendingChanged, this, &RecordsStatus::showWaiting);
-    // A record that could not be kept is never dropped without a word.
-    connect(m_recorder, &ActionRecorder::failed, this,
-            [this](const QString &message) { m_session.prompts().errorReport(message); });
     connect(&sensorHistory, &QAction::triggered, this,
             [this] { runGuarded(m_session.prompts(), [this] { SensorHistoryClick(); }); });
 }
@@ -34,7 +34,13 @@ RecordsStatus::RecordsStatus(SensorSession &session, QLabel &label, QAction &sen
 RecordsStatus::~RecordsStatus()
 {
     // The records on their way to the disk go first.
+    delete m_prompts;
     delete m_recorder;
+}
+
+QCoro::Task<> RecordsStatus::closeRecords()
+{
+    co_await m_prompts->closeRecords();
 }
 
 void RecordsStatus::showWaiting(int count)
@@ -53,7 +59,7 @@ void RecordsStatus::showWaiting(int count)
 void RecordsStatus::SensorHistoryClick()
 {
     RecordStore &store = m_recorder->store();
-    auto *history = new TFrmHistory(store, m_session.model().state().Identity.SensorId, &m_window);
+    auto *history = new TFrmHistory(store, m_session.model().recordedSensor().SensorId, &m_window);
     history->setSourceDescription(store.description());
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->open();

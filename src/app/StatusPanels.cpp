@@ -58,8 +58,11 @@ QString StatusPanels::text(int index) const
 
 void StatusPanels::setText(int index, const QString &text)
 {
-    if (index >= 0 && index < Count)
-        m_panels[index]->setText(text);
+    if (index < 0 || index >= Count)
+        return;
+    m_panels[index]->setText(text);
+    // A long path does not fit the panel; pointing at it shows the whole.
+    m_panels[index]->setToolTip(text);
 }
 
 void StatusPanels::showAccessMode(bool write)

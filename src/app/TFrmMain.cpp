@@ -6,6 +6,7 @@
 #include "ControlEffects.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
+#include "HelpMenu.h"
 #include "MainMenu.h"
 #include "MarkerPictures.h"
 #include "PageControl.h"
@@ -17,9 +18,10 @@
 #include "RecordsStatus.h"
 #include "SerialPort.h"
 #include "StatusPanels.h"
-#include "TFrmAbout.h"
 #include "TFrmComms.h"
+#include "TerminalHandlers.h"
 #include "TerminalPage.h"
+#include "TerminalPreferences.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,7 +53,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     connectMenu();
     connectModel();
     buildHandlers();
-    m_records = new RecordsStatus(m_session, m_statusPanels->recordsWaiting(), *m_menu->SensorHistory(), *this);
+    m_records = new RecordsStatus(m_session, m_statusPanels->recordsWaiting(), *m_menu->SensorHistory(),
+                                  [this]() -> FileDialogs & { return fileDialogs(); }, *this);
     connectRecordings();
     ApplyAccessMode(false);
 
@@ -89,10 +92,8 @@ void TFrmMain::buildHandlers()
 {
     m_handlers = std::make_unique<PageHandlers>(m_session, *m_pages, *m_menu, m_terminalLog,
                                                 [this](const QString &text) { setStatusPanelText(1, text); }, *this);
-    connect(&terminalPage(), &TerminalPage::viewChanged, this, [this](const TerminalHistory::View &view) {
-        if (m_settings)
-            m_settings->setTerminalView(view.timestamps, view.hexadecimal);
-    });
+    TerminalPreferences::follow(terminalPage(), terminalHandlers().commands(), [this] { return m_settings.get(); },
+                                this);
 }
 
 void TFrmMain::connectMenu()
@@ -102,8 +103,7 @@ void TFrmMain::connectMenu()
     };
     guarded(m_menu->Exit1(), &TFrmMain::Exit1Click);
     guarded(m_menu->AllowChanges(), &TFrmMain::AllowChangesClick);
-    guarded(m_menu->About1(), &TFrmMain::About1Click);
-    guarded(m_menu->Contents1(), &TFrmMain::Contents1Click);
+    HelpMenu::connect(*m_menu, m_prompts, *this);
     connect(m_menu->Setup1(), &QAction::triggered, this, [this] {
         runGuarded(m_prompts, [this] {
             if (m_comms)
@@ -122,11 +122,6 @@ void TFrmMain::connectMenu()
 ActionRecorder &TFrmMain::recorder() const
 {
     return m_records->recorder();
-}
-
-void TFrmMain::SensorHistoryClick()
-{
-    m_records->SensorHistoryClick();
 }
 
 void TFrmMain::connectRecordings()
@@ -217,7 +212,7 @@ QCoro::Task<bool> TFrmMain::FormCreate(std::unique_ptr<SerialPort> port)
     m_keptPort = *opened;
     ShowPortSettings();
     m_menu->ReconnectAutomatically()->setChecked(settings().reconnectAutomatically());
-    terminalPage().setView({settings().terminalTimestamps(), settings().terminalHexadecimal()});
+    TerminalPreferences::restore(terminalPage(), terminalHandlers().commands(), settings());
     // Its port list follows the first detection (finishStartup).
     m_comms = new TFrmComms(m_session, *this, this);
     emit portOpened();
@@ -267,6 +262,7 @@ QCoro::Task<> TFrmMain::FormClose()
     // recording has its last rows still to write.
     m_terminalLog.close();
     m_readingRecording->recorder().stop();
+    co_await m_records->closeRecords();
     // A port change whose detection failed is not kept.
     if (!(m_comms && m_comms->isPortChanging()) && m_session.link().hasPort()) {
         try {
@@ -385,16 +381,4 @@ void TFrmMain::setStatusPanelText(int index, const QString &text)
 void TFrmMain::Exit1Click()
 {
     close();
-}
-
-void TFrmMain::About1Click()
-{
-    auto *about = new TFrmAbout(this);
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->open();
-}
-
-void TFrmMain::Contents1Click()
-{
-    // No help file is installed; the item stays disabled.
 }

@@ -73,7 +73,8 @@ public:
     /// port was found and the application must end (after the message).
     QCoro::Task<bool> FormCreate(std::unique_ptr<SerialPort> port);
     /// The closing steps: every activity stopped, at most the grace period
-    /// for them to end, the port saved; then the window closes.
+    /// for them to end, the records written (those that cannot be, saved or
+    /// discarded as the user says), the port saved; then the window closes.
     QCoro::Task<> FormClose();
     bool isClosed() const { return m_closed; }
 
@@ -84,8 +85,6 @@ public:
     QCoro::Task<> finishStartup();
 
     void Exit1Click();
-    void About1Click();
-    void Contents1Click();
 
     /// Makes page the active page as code does: PageControl1Change does not
     /// run. A hidden page is refused (false).
@@ -121,8 +120,6 @@ public:
     ProductionCalibration &productionHandlers() const { return m_handlers->production(); }
     /// Keeps the records of what was done to the sensor.
     ActionRecorder &recorder() const;
-    /// File, Sensor History: the connected sensor's records.
-    void SensorHistoryClick();
     /// File, Record Readings: the running page's readings into a CSV file.
     ReadingRecording &readingRecording() const { return *m_readingRecording; }
     /// The file dialogs the window's menus and pictures ask.

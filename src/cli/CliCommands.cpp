@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliCommands.h"
 
+#include "ActionReports.h"
 #include "CalibrateCommand.h"
 #include "CliError.h"
 #include "CliReport.h"
@@ -9,28 +10,27 @@
 #include "ConfigFile.h"
 #include "ConfigFileError.h"
 #include "ConfigTransfer.h"
+#include "ConsoleOutput.h"
 #include "LinkError.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
+#include "SafeText.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
 #include "StreamCommand.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSerialPortInfo>
-#include <QSettings>
 #include <QTextStream>
 
 namespace {
 
 constexpr int Equal = 0;
 constexpr int Different = 1;
-/// The ports listed, as in the application's port setup.
-constexpr int LastListedPort = 50;
 
 DecodingContext contextOf(const SensorState &state)
 {
@@ -53,6 +53,11 @@ QString describeType(const SensorIdentity &identity)
                                                                           : identity.TypeCode);
 }
 
+QString typeDifference(const SensorIdentity &sensor, const SensorIdentity &file)
+{
+    return QStringLiteral("TypeCode: sensor %1, file %2").arg(sensor.TypeCode, file.TypeCode);
+}
+
 } // namespace
 
 CliCommands::CliCommands(const CliOptions &options, QTextStream &in, QTextStream &out, QTextStream &err)
@@ -72,29 +77,41 @@ QCoro::Task<int> CliCommands::run()
         m_err << CliOptions::Program << ": " << m_options.error << '\n';
         co_return CliError::Trouble;
     }
-    if (m_options.help) {
-        m_out << CliOptions::commandHelp(m_options.command);
-        co_return 0;
-    }
-    if (m_options.version) {
-        m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
-        co_return 0;
-    }
+    int status = CliError::Trouble;
+    std::optional<QString> trouble;
     try {
-        co_return co_await runCommand();
+        if (m_options.help) {
+            m_out << CliOptions::commandHelp(m_options.command);
+            status = 0;
+        } else if (m_options.version) {
+            m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
+            status = 0;
+        } else {
+            status = co_await runCommand();
+        }
+        ConsoleOutput::flush(m_out);
     } catch (const CliError &e) {
-        m_out.flush();
-        m_err << CliOptions::Program << ": " << e.message() << '\n';
-        co_return e.exitStatus();
+        trouble = e.message();
+        status = e.exitStatus();
     } catch (const LinkError &e) {
-        m_out.flush();
-        m_err << CliOptions::Program << ": " << portLabel() << ": " << e.message() << '\n';
-        co_return CliError::Trouble;
+        trouble = portLabel() + QStringLiteral(": ") + e.message();
     } catch (const std::exception &e) {
-        m_out.flush();
-        m_err << CliOptions::Program << ": " << QString::fromUtf8(e.what()) << '\n';
-        co_return CliError::Trouble;
+        trouble = QString::fromUtf8(e.what());
     }
+    if (trouble)
+        reportTrouble(*trouble);
+    // A failed command may have records too: a detection that failed, a
+    // write that was not read back.
+    co_await m_records.close(m_stop.cancelled());
+    co_return status;
+}
+
+void CliCommands::reportTrouble(const QString &message)
+{
+    m_out.flush();
+    // Messages quote what the sensor sent; each stays one line, fit for a terminal.
+    m_err << CliOptions::Program << ": " << SafeText::escaped(message) << '\n';
+    m_err.flush();
 }
 
 QCoro::Task<int> CliCommands::runCommand()
@@ -175,42 +192,10 @@ QCoro::Task<std::unique_ptr<CliSession>> CliCommands::openSensor()
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
     auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
+    m_records.keep(session->model());
     session->open();
     co_await session->detect(m_stop);
     co_return session;
-}
-
-int CliCommands::ports()
-{
-    QList<CliReport::PortRow> rows;
-    std::unique_ptr<SerialPort> probe;
-    if (m_options.simulate) {
-        probe = m_portFactory(m_options);
-        for (int n = 1; n <= LastListedPort; ++n) {
-            if (static_cast<SimulatedPort &>(*probe).portState(n) != SimulatedPort::PortState::Absent)
-                rows.append({n, QStringLiteral("(simulated)"), probe->isPortAvailable(n)});
-        }
-    } else {
-        // The numbering of the application, worked out once for all the ports.
-        QStringList devices;
-        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-            devices << info.systemLocation();
-        QSettings settings;
-        const QString environment = qEnvironmentVariable(PortMap::EnvironmentVariable);
-        const auto lookup = [&settings](const QString &key) { return settings.value(key).toString(); };
-        QList<QString> located;
-        for (int n = 1; n <= LastListedPort; ++n)
-            located << PortMap::resolve(n, environment, lookup, devices);
-        probe = std::make_unique<QtSerialPortBackend>([located](int n) {
-            return n >= 1 && n <= located.size() ? located[n - 1] : QString();
-        });
-        for (int n = 1; n <= LastListedPort; ++n) {
-            if (!located[n - 1].isEmpty())
-                rows.append({n, located[n - 1], probe->isPortAvailable(n)});
-        }
-    }
-    m_out << CliReport::portsText(rows);
-    return 0;
 }
 
 QCoro::Task<int> CliCommands::identify()
@@ -247,14 +232,19 @@ QCoro::Task<int> CliCommands::read()
 QCoro::Task<int> CliCommands::save()
 {
     const auto session = co_await openSensor();
+    std::optional<QString> failure;
     try {
         const ConfigFile file = ConfigFile::fromSensor(session->state(), QDateTime::currentDateTimeUtc());
         file.save(m_options.file);
     } catch (const ConfigFileError &e) {
-        throw CliError(e.message());
+        failure = e.message();
     }
+    ActionReports::configurationSaved(session->model(), QFileInfo(m_options.file).absoluteFilePath(), failure);
+    if (failure)
+        throw CliError(*failure);
     m_out << QStringLiteral("Saved the configuration of %1 %2 in %3.\n")
-                 .arg(describeType(session->state().Identity), session->state().Identity.SensorId, m_options.file);
+                 .arg(SafeText::escaped(describeType(session->state().Identity)),
+                      SafeText::escaped(session->state().Identity.SensorId), m_options.file);
     co_return 0;
 }
 
@@ -267,10 +257,10 @@ QCoro::Task<int> CliCommands::diff()
         throw CliError(QStringLiteral("the sensor's configuration reply cannot be compared: %1").arg(*problem));
     QStringList lines;
     if (file.identity.TypeCode != state.Identity.TypeCode)
-        lines << QStringLiteral("TypeCode: sensor %1, file %2").arg(state.Identity.TypeCode, file.identity.TypeCode);
+        lines << typeDifference(state.Identity, file.identity);
     lines << ConfigTransfer::lines(ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state)));
     for (const QString &line : lines)
-        m_out << line << '\n';
+        m_out << SafeText::escaped(line) << '\n';
     co_return lines.isEmpty() ? Equal : Different;
 }
 
@@ -284,7 +274,7 @@ void CliCommands::refuseOtherType(const ConfigFile &file, const CliSession &sess
                                      describeType(sensor));
     if (!m_options.force)
         throw CliError(message + QStringLiteral("; nothing was written (--force writes it anyway)"));
-    m_err << CliOptions::Program << ": warning: " << message << '\n';
+    m_err << CliOptions::Program << ": warning: " << SafeText::escaped(message) << '\n';
     m_err.flush();
 }
 
@@ -316,30 +306,50 @@ QCoro::Task<int> CliCommands::write()
         co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(before))
-        m_out << line << '\n';
-    m_out.flush();
+        m_out << SafeText::escaped(line) << '\n';
+    // Differences nobody could read are not agreed to.
+    ConsoleOutput::flush(m_out);
     const int fieldCount = int(ConfigFields::differing(state.ConfigText, file.configText).size());
     if (!confirmed(fieldCount)) {
         m_err << CliOptions::Program << ": nothing was written\n";
         co_return Different;
     }
 
+    // The record names the file as the window's Load does, and a type
+    // written over with --force among the differences.
+    const QString recordedPath = QFileInfo(m_options.file).absoluteFilePath();
+    QStringList differences = ConfigTransfer::lines(before);
+    if (file.identity.TypeCode != state.Identity.TypeCode)
+        differences.prepend(typeDifference(state.Identity, file.identity));
     ConfigTransfer &transfer = session->session().transfer();
-    for (const QString &command : co_await transfer.writeDifferences(state.ConfigText, file.configText, m_stop))
+    const QStringList commands = co_await transfer.writeDifferences(state.ConfigText, file.configText, m_stop);
+    for (const QString &command : commands)
         m_out << QStringLiteral("Sent %1\n").arg(command);
     m_out.flush();
-    if (m_stop.cancelled())
+    if (m_stop.cancelled()) {
+        ActionReports::loadConfiguration(session->model(), recordedPath, differences, commands, std::nullopt,
+                                         QStringLiteral("interrupted during the load"));
         throw CliError(QStringLiteral("interrupted while writing"));
-    co_await session->rereadConfiguration(m_stop);
+    }
+    try {
+        co_await session->rereadConfiguration(m_stop);
+    } catch (const CliError &) {
+        ActionReports::loadConfiguration(session->model(), recordedPath, differences, commands, false,
+                                         QStringLiteral("the sensor was not read back"));
+        throw;
+    }
 
     const QList<ConfigTransfer::Difference> after =
         ConfigTransfer::differences(state.ConfigText, file.configText, contextOf(state));
+    ActionReports::loadConfiguration(
+        session->model(), recordedPath, differences, commands, after.isEmpty(),
+        after.isEmpty() ? QString() : QStringLiteral("the sensor does not match the file after loading"));
     if (after.isEmpty()) {
         m_out << QStringLiteral("The sensor now matches %1.\n").arg(m_options.file);
         co_return Equal;
     }
     for (const QString &line : ConfigTransfer::lines(after))
-        m_out << line << '\n';
+        m_out << SafeText::escaped(line) << '\n';
     m_out.flush();
     m_err << CliOptions::Program << QStringLiteral(": the sensor does not match %1 after writing\n").arg(m_options.file);
     co_return Different;

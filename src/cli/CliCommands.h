@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "CliRecords.h"
 #include "CliSettings.h"
 #include "StopToken.h"
 
@@ -19,7 +20,9 @@ class SerialPort;
 /// err and reads the answer from in, and returns the exit status; every
 /// failure is one line on err. Files are read and arguments checked before
 /// the port is opened, and nothing is written to the sensor before
-/// everything that could refuse the write has been checked.
+/// everything that could refuse the write has been checked. A command that
+/// acts on a sensor keeps the records the window keeps for the same steps,
+/// and ends once they are stored, or left for the next run to deliver.
 class CliCommands
 {
 public:
@@ -51,8 +54,9 @@ private:
     QCoro::Task<int> stream();
     QCoro::Task<int> calibrate();
 
-    /// The port opened and the sensor detected.
+    /// The port opened and the sensor detected; its records are kept.
     QCoro::Task<std::unique_ptr<CliSession>> openSensor();
+    void reportTrouble(const QString &message);
     QString portLabel() const;
     const CliSettings &settings();
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
@@ -65,4 +69,5 @@ private:
     PortFactory m_portFactory;
     std::optional<CliSettings> m_settings;
     StopToken m_stop;
+    CliRecords m_records{[this](const QString &line) { reportTrouble(line); }};
 };

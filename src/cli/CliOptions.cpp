@@ -200,6 +200,13 @@ CliOptions CliOptions::parse(const QStringList &arguments)
     if (o.help)
         return o;
 
+    if (info->command == Command::Records) {
+        o.error = o.records.takeImport(positional, given);
+        if (!o.error.isEmpty()) {
+            o.error += usageHint();
+            return o;
+        }
+    }
     for (const QString &option : given) {
         if (!info->options.contains(option)) {
             o.error = QStringLiteral("%1 takes no %2 option").arg(QLatin1String(info->name), option) + usageHint();
@@ -249,6 +256,7 @@ QString CliOptions::usage()
         "  calibrate [--cal-factor F]    the production offset calibration\n"
         "  records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND] [--json|--csv]\n"
         "                                the production records of every action\n"
+        "  records import FILE           load a file of records (records --json) into the records\n"
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
         "\n"
         "Options:\n"
@@ -256,6 +264,9 @@ QString CliOptions::usage()
         "  --simulate[=TYPECODE]  the built-in simulated sensor (VERROLINK_SIM_OPTIONS applies)\n"
         "  --help                 this text; COMMAND --help explains a command\n"
         "  --version              the program's version\n"
+        "\n"
+        "identify, read, save, diff, write and calibrate keep the application's\n"
+        "production records of what they did (Records/Url, VERROLINK_RECORDS).\n"
         "\n"
         "Exit status: 0 success; 1 the sensor differs from the file, a write or\n"
         "calibration did not take, or the write was declined; 2 an error (bad\n"
@@ -311,7 +322,9 @@ QString CliOptions::commandHelp(Command command)
             "--live a live reading (\"D\"): position, coils, baseline, strength,\n"
             "temperature code and degrees C. With --reconnect a port that goes away\n"
             "(the sensor unplugged) is waited for: one line on standard error, and the\n"
-            "stream goes on once the same sensor answers again on it.\n");
+            "stream goes on once the same sensor answers again on it; another sensor\n"
+            "there is told once and not streamed. A line that is not a reading is told\n"
+            "on standard error, and those that follow it are counted.\n");
     case Command::Calibrate:
         return QStringLiteral(
             "Usage: verrolink-cli [--port N|PATH] calibrate [--cal-factor F]\n\n"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliReport.h"
 
+#include "SafeText.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -12,9 +14,11 @@ QString aligned(const QList<std::pair<QString, QString>> &lines)
     qsizetype width = 0;
     for (const auto &line : lines)
         width = qMax(width, line.first.size());
+    // The values are what the sensor sent; a terminal gets no escape code
+    // and no line break of theirs.
     QString text;
     for (const auto &[name, value] : lines)
-        text += name.leftJustified(width + 2) + value + u'\n';
+        text += name.leftJustified(width + 2) + SafeText::escaped(value) + u'\n';
     return text;
 }
 

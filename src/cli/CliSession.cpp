@@ -58,11 +58,23 @@ QCoro::Task<> CliSession::detect(StopToken stop)
     const ExchangeResult reply = co_await link.exchange(identify, stop);
     if (reply.cancelled())
         throw CliError(QStringLiteral("interrupted"));
-    if (!reply.arrived())
+    // Every detection leaves its identification record, as in the window.
+    if (!reply.arrived()) {
+        m_session.detection().reportIdentification(QString(), QStringLiteral("no answer to \"V\""));
         noAnswer(QStringLiteral("the identity query"));
-    if (!m_session.detection().IDPktStringPacket(reply.text()))
+    }
+    if (!m_session.detection().IDPktStringPacket(reply.text())) {
+        m_session.detection().reportIdentification(reply.text(), QStringLiteral("the sensor rejected the identity query"));
         throw CliError(QStringLiteral("the sensor on %1 rejected the identity query").arg(m_portLabel));
-    co_await rereadConfiguration(stop);
+    }
+    try {
+        co_await rereadConfiguration(stop);
+    } catch (const CliError &) {
+        if (!stop.cancelled())
+            m_session.detection().reportIdentification(reply.text(), QStringLiteral("no configuration read"));
+        throw;
+    }
+    m_session.detection().reportIdentification(reply.text(), QString());
 }
 
 QCoro::Task<> CliSession::rereadConfiguration(StopToken stop)

@@ -25,9 +25,10 @@ public:
     /// Opens the port; CliError when it cannot be opened.
     void open();
     /// Asks who the sensor is and reads its configuration, as detection
-    /// does. A sensor that does not answer the identity query is given up
-    /// after the one time-out, without the configuration query; CliError on
-    /// every failure, and nothing has been written.
+    /// does, and reports the identification's record. A sensor that does not
+    /// answer the identity query is given up after the one time-out, without
+    /// the configuration query; CliError on every failure, and nothing has
+    /// been written.
     QCoro::Task<> detect(StopToken stop);
     /// Reads the configuration again (no identity query); CliError when it
     /// does not arrive.
@@ -38,6 +39,7 @@ public:
 
     const QString &portLabel() const { return m_portLabel; }
     SensorLink &link() { return m_session.link(); }
+    SessionModel &model() { return m_session.model(); }
     const SensorState &state() const { return m_session.model().state(); }
     SensorSession &session() { return m_session; }
     Detection &detection() { return m_session.detection(); }

@@ -3,12 +3,16 @@
 
 #include "CliError.h"
 #include "CliOptions.h"
+#include "LocalRecordFile.h"
+#include "RecordConnection.h"
+#include "RecordImport.h"
 #include "RecordJson.h"
 #include "RecordQuery.h"
 #include "RecordSummary.h"
+#include "RecordStore.h"
 #include "RecordsError.h"
+#include "SafeText.h"
 
-#include <QJsonDocument>
 #include <QTextStream>
 
 namespace {
@@ -48,6 +52,8 @@ RecordsCommand::RecordsCommand(const CliOptions &options, QTextStream &out)
 int RecordsCommand::run()
 {
     const RecordsOptions &o = m_options.records;
+    if (!o.importFile.isEmpty())
+        return importFile();
     if (m_options.json && o.csv)
         throw CliError(QStringLiteral("records: --json and --csv exclude each other"));
     const RecordsUrl url = RecordsUrl::configured();
@@ -69,7 +75,33 @@ int RecordsCommand::run()
     else if (o.csv)
         m_out << csv(records);
     else
-        m_out << table(records);
+        m_out << SafeText::escapedLines(table(records)); // records kept before their fields were made safe
+    return 0;
+}
+
+int RecordsCommand::importFile()
+{
+    const RecordsUrl url = RecordsUrl::configured();
+    if (!url.isValid())
+        throw CliError(url.error);
+    try {
+        // The whole file is read and checked before anything is written.
+        const QList<ActionRecord> records = RecordImport::readFile(m_options.records.importFile);
+        RecordImport::Result result;
+        if (url.isServer()) {
+            RecordConnection server(url);
+            server.open();
+            result = RecordImport::write(server, records);
+        } else {
+            const LocalRecordFile::Opened local = LocalRecordFile::open(url.path);
+            if (!local.keptAside.isEmpty())
+                RecordStore::tellConsole(local.keptAside);
+            result = RecordImport::write(*local.connection, records);
+        }
+        m_out << RecordImport::summary(result, url.displayText()) << '\n';
+    } catch (const RecordsError &e) {
+        throw CliError(e.message());
+    }
     return 0;
 }
 
@@ -137,5 +169,5 @@ QString RecordsCommand::csv(const QList<ActionRecord> &records)
 
 QString RecordsCommand::json(const QList<ActionRecord> &records)
 {
-    return QString::fromUtf8(QJsonDocument(RecordJson::toJson(records)).toJson());
+    return QString::fromUtf8(RecordJson::document(records));
 }

@@ -9,14 +9,16 @@
 struct CliOptions;
 class QTextStream;
 
-/// "records": the production records that match, as a table, JSON or CSV.
-/// Reads where the records are configured; opens no port.
+/// "records": the production records that match, as a table, JSON or CSV;
+/// "records import FILE": a file of records loaded into them. Reads and
+/// writes where the records are configured; opens no port.
 class RecordsCommand
 {
 public:
     RecordsCommand(const CliOptions &options, QTextStream &out);
 
-    /// 0; a database that cannot be read is a CliError.
+    /// 0; a database that cannot be read or written, or a malformed file,
+    /// is a CliError.
     int run();
 
     /// Time (UTC), sensor, action, outcome, station, operator and summary,
@@ -26,6 +28,8 @@ public:
     static QString json(const QList<ActionRecord> &records);
 
 private:
+    int importFile();
+
     const CliOptions &m_options;
     QTextStream &m_out;
 };

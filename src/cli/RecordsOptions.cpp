@@ -67,6 +67,19 @@ QString RecordsOptions::apply(const QString &option, const QString &value)
     return QString();
 }
 
+QString RecordsOptions::takeImport(QStringList &positional, const QStringList &given)
+{
+    if (positional.isEmpty() || positional.first() != QLatin1String(ImportWord))
+        return QString();
+    positional.removeFirst();
+    if (!given.isEmpty())
+        return QStringLiteral("records import takes no %1 option").arg(given.first());
+    if (positional.isEmpty())
+        return QStringLiteral("records import needs a FILE");
+    importFile = positional.takeFirst();
+    return QString();
+}
+
 QStringList RecordsOptions::recordsOptions()
 {
     return {QStringLiteral("--sensor"), QStringLiteral("--station"), QStringLiteral("--since"),
@@ -103,7 +116,8 @@ QString RecordsOptions::recordsHelp()
 {
     return QStringLiteral(
                "Usage: verrolink-cli records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND]\n"
-               "                             [--json | --csv]\n\n"
+               "                             [--json | --csv]\n"
+               "       verrolink-cli records import FILE\n\n"
                "Lists the production records: every identification, write, restore, loaded\n"
                "configuration, Auto Setup programming, calibration, environmental test and\n"
                "saved configuration, in time order, as a table (times in UTC). --json prints\n"
@@ -111,6 +125,12 @@ QString RecordsOptions::recordsHelp()
                "--csv one row a record. DATE is 2025-03-04 (the start of that day, UTC) or\n"
                "2025-03-04T10:15[:30][Z|+01:00] (UTC when no offset is given). KIND is one of\n"
                "%1.\n\n"
+               "The outcome is pass or fail where limits or a re-read were checked, done\n"
+               "where an action ended well with nothing to check, aborted when it was cut off.\n\n"
+               "records import FILE loads a file of records in the --json form (the application\n"
+               "saves one at exit when the records could not be kept) into the records; a\n"
+               "record already there, by its id, is left as it is. A malformed file is refused\n"
+               "whole.\n\n"
                "The records are read from VERROLINK_RECORDS, else the setting Records/Url,\n"
                "else the station's own file (sqlite:PATH or postgresql://USER@HOST:PORT/DB).\n")
         .arg(wrapped(kindNames()));

@@ -19,6 +19,10 @@ struct RecordsOptions {
     bool csv = false;
     QString pdf;
     QString html;
+    /// records import FILE: the file of records to load.
+    QString importFile;
+
+    static constexpr const char *ImportWord = "import";
 
     /// One of the options above.
     static bool isOption(const QString &option);
@@ -30,6 +34,9 @@ struct RecordsOptions {
     static QStringList recordsOptions();
     static QStringList reportOptions();
     static QString recordsHelp();
+    /// Takes "import FILE" from the records command's arguments; why they
+    /// are refused, or an empty text. given: the options besides them.
+    QString takeImport(QStringList &positional, const QStringList &given);
     static QString reportHelp();
 
     /// An ISO 8601 date ("2025-03-04", the start of that day in UTC) or

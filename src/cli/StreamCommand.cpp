@@ -4,18 +4,20 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "ConsoleOutput.h"
+#include "DataLine.h"
 #include "IdentityReply.h"
 #include "LinkError.h"
+#include "LivePass.h"
+#include "NumberFormat.h"
 #include "PortLostError.h"
+#include "ReadingCsv.h"
+#include "SafeText.h"
+#include "SensorSession.h"
 #include "SerialPort.h"
 #include "Waits.h"
-#include "DataLine.h"
-#include "LivePass.h"
-#include "SensorSession.h"
 
 #include <QScopeGuard>
-#include "ReadingCsv.h"
-
 #include <QTextStream>
 
 StreamCommand::StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out,
@@ -54,8 +56,10 @@ QCoro::Task<bool> StreamCommand::waitForTheSameSensor(StopToken stop)
     while (!stop.stopRequested()) {
         co_await delayFor(WatchInterval, stop);
         SerialPort &port = link.port();
-        if (stop.stopRequested() || !port.isPortAvailable(port.portNumber()))
+        if (stop.stopRequested() || !port.isPortAvailable(port.portNumber())) {
+            m_toldOther.reset();
             continue;
+        }
         bool opened = true;
         try {
             link.reopen();
@@ -74,6 +78,10 @@ QCoro::Task<bool> StreamCommand::waitForTheSameSensor(StopToken stop)
             if (!identity.errorReply && identity.identity.SensorId == lost.SensorId
                 && identity.identity.TypeCode == lost.TypeCode)
                 co_return true;
+            if (!identity.errorReply)
+                tellAnotherSensor(identity.identity, lost);
+        } else {
+            m_toldOther.reset();
         }
         // Nobody answers yet, or another sensor does: the one streamed is
         // waited for.
@@ -84,6 +92,9 @@ QCoro::Task<bool> StreamCommand::waitForTheSameSensor(StopToken stop)
 
 QCoro::Task<bool> StreamCommand::lost(StopToken stop)
 {
+    // The sensor that comes back has its first complaint told afresh.
+    endComplaints();
+    m_complaining = false;
     m_out.flush();
     m_err << CliOptions::Program << ": the sensor on " << m_session.portLabel()
           << " went away; waiting for it to come back\n";
@@ -120,14 +131,15 @@ QCoro::Task<int> StreamCommand::run(StopToken stop)
         const QDateTime at = QDateTime::currentDateTimeUtc();
         const DataLine line = parseDataLine(*reply);
         if (!line.isValid()) {
-            m_err << CliOptions::Program << ": skipped a data line: " << line.errorText() << '\n';
-            m_err.flush();
+            complain(line.errorText());
             continue;
         }
         m_out << ReadingCsv::dataRow(at, line) << '\n';
-        m_out.flush();
+        // Rows that go nowhere end the stream instead of running on unseen.
+        ConsoleOutput::flush(m_out);
         ++rows;
     }
+    endComplaints();
     co_return 0;
 }
 
@@ -152,7 +164,8 @@ QCoro::Task<int> StreamCommand::streamLive(StopToken stop)
                 return;
             m_out << ReadingCsv::liveRow(QDateTime::currentDateTimeUtc(), model.state().Live) << '\n';
             m_out.flush();
-            if (m_count && ++rows >= *m_count)
+            // Rows that go nowhere end the stream instead of running on unseen.
+            if (m_out.status() == QTextStream::WriteFailed || (m_count && ++rows >= *m_count))
                 enough();
         });
     const auto disconnect = qScopeGuard([passes] { QObject::disconnect(passes); });
@@ -171,9 +184,55 @@ QCoro::Task<int> StreamCommand::streamLive(StopToken stop)
         if (portLost && !co_await lost(stop))
             break;
     }
+    ConsoleOutput::flush(m_out);
     if (silent)
         throw CliError(QStringLiteral("no answer from the sensor on %1 to the live reading request (\"D\") within %2 s")
                            .arg(m_session.portLabel())
                            .arg(std::chrono::duration_cast<std::chrono::seconds>(ExchangeRequest::DefaultTimeout).count()));
     co_return 0;
+}
+
+void StreamCommand::complain(const QString &problem)
+{
+    // A peer that sends garbage, alone or between its readings, must not
+    // bury the terminal: the first line says what is wrong, the rest are
+    // counted, and the count is told now and then while they go on.
+    if (m_complaining) {
+        ++m_untold;
+        if (m_sinceTold.hasExpired(ComplaintInterval.count()))
+            endComplaints();
+        return;
+    }
+    m_complaining = true;
+    m_sinceTold.start();
+    m_err << CliOptions::Program << ": skipped a data line: " << SafeText::escaped(problem) << '\n';
+    m_err.flush();
+}
+
+void StreamCommand::endComplaints()
+{
+    if (m_untold > 0) {
+        m_err << CliOptions::Program << QStringLiteral(": \u2026 and ")
+              << (m_untold == 1 ? QStringLiteral("1 more line that was not a reading")
+                                : QStringLiteral("%1 more lines that were not readings")
+                                      .arg(NumberFormat::formatGrouped(double(m_untold), 0)))
+              << '\n';
+        m_err.flush();
+    }
+    m_untold = 0;
+    m_sinceTold.start();
+}
+
+void StreamCommand::tellAnotherSensor(const SensorIdentity &other, const SensorIdentity &own)
+{
+    if (m_toldOther && m_toldOther->SensorId == other.SensorId && m_toldOther->TypeCode == other.TypeCode)
+        return;
+    m_toldOther = other;
+    m_out.flush();
+    m_err << CliOptions::Program << ": "
+          << SafeText::escaped(QStringLiteral("another sensor (%1 %2) answers on %3; waiting for %4 %5")
+                                   .arg(other.TypeCode, other.SensorId, m_session.portLabel(), own.TypeCode,
+                                        own.SensorId))
+          << '\n';
+    m_err.flush();
 }

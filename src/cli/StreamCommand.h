@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SensorIdentity.h"
 #include "StopToken.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
@@ -22,6 +24,9 @@ class StreamCommand
 {
 public:
     static constexpr std::chrono::milliseconds WatchInterval{500};
+    /// How often the count of lines that were not readings is told while
+    /// they go on.
+    static constexpr std::chrono::milliseconds ComplaintInterval{10000};
 
     StreamCommand(CliSession &session, bool live, std::optional<int> count, QTextStream &out, QTextStream &err);
 
@@ -53,5 +58,17 @@ private:
     /// stopped meanwhile.
     QCoro::Task<bool> waitForTheSameSensor(StopToken stop);
 
+    /// A data line that is not a reading: the first is told, those after
+    /// it counted.
+    void complain(const QString &problem);
+    /// The count of the complaints not yet told, when there are any.
+    void endComplaints();
+    /// Another sensor on the port: said once while it stays there.
+    void tellAnotherSensor(const SensorIdentity &other, const SensorIdentity &own);
+
     bool m_reconnect = false;
+    bool m_complaining = false;
+    qint64 m_untold = 0;
+    QElapsedTimer m_sinceTold;
+    std::optional<SensorIdentity> m_toldOther;
 };

@@ -3,12 +3,12 @@
 
 #include "ConfigFields.h"
 #include "ConfigFileError.h"
+#include "FileWriter.h"
 #include "SensorState.h"
 #include "SensorTypeName.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -268,10 +268,10 @@ ConfigFile ConfigFile::load(const QString &path)
 
 void ConfigFile::save(const QString &path) const
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
-    out.write(toText().toUtf8());
-    if (!out.commit())
-        fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
+    QByteArray bytes = toText().toUtf8();
+#ifdef Q_OS_WIN
+    bytes.replace("\n", "\r\n");
+#endif
+    if (const std::optional<QString> failure = FileWriter::write(path, bytes))
+        fail(QStringLiteral("cannot write %1: %2").arg(path, *failure));
 }

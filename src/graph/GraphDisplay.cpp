@@ -6,6 +6,7 @@
 #include "PromptService.h"
 #include "RadioGroup.h"
 #include "SensorSession.h"
+#include "SessionModel.h"
 #include "WindowCapture.h"
 
 #include <QDir>
@@ -92,7 +93,13 @@ void GraphDisplay::BtnResetGraphClick()
 QCoro::Task<> GraphDisplay::BtnCaptureClick()
 {
     const QImage image = WindowCapture::grab(*m_page.window());
-    const QString path = QDir::current().absoluteFilePath(CaptureFileName);
-    if (const std::optional<QString> error = WindowCapture::saveBitmap(image, path))
+    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(CaptureFileName));
+    // The current folder is nowhere the user chose: the status bar says
+    // which one it was.
+    if (const std::optional<QString> error = WindowCapture::saveBitmap(image, path)) {
+        m_session.model().setStatusMessage(CaptureFailedText.arg(path));
         co_await m_session.prompts().message(*error, QStringLiteral("Error"));
+        co_return;
+    }
+    m_session.model().setStatusMessage(CapturedText.arg(path));
 }

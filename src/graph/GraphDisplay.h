@@ -22,6 +22,9 @@ class GraphDisplay : public QObject
 
 public:
     static inline const QString CaptureFileName = QStringLiteral("capture.bmp");
+    /// The status bar after a capture, with the file's full path.
+    static inline const QString CapturedText = QStringLiteral("Window captured in %1");
+    static inline const QString CaptureFailedText = QStringLiteral("The window could not be captured in %1");
 
     GraphDisplay(SensorSession &session, GraphPage &page, QObject *parent = nullptr);
 
@@ -30,7 +33,8 @@ public:
     void BtnStopGraphClick();
     void BtnResetGraphClick();
     /// Saves a picture of the main window as "capture.bmp" in the current
-    /// directory; an "Error" message says why when it cannot be saved.
+    /// directory; the status bar says where, and when it cannot be saved,
+    /// an "Error" message says why.
     QCoro::Task<> BtnCaptureClick();
 
     GraphRun &loop();

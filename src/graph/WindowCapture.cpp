@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowCapture.h"
 
+#include "FileWriter.h"
+
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace WindowCapture {
@@ -27,17 +28,19 @@ std::optional<QString> saveBitmap(const QImage &image, const QString &path)
     const auto failure = [&path](const QString &reason) {
         return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return failure(writer.errorString());
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    if (const std::optional<QString> reason = saveImage(image, path, "bmp"))
+        return failure(*reason);
     return std::nullopt;
+}
+
+std::optional<QString> saveImage(const QImage &image, const QString &path, const char *format)
+{
+    return FileWriter::write(path, [&image, format](QIODevice &device) -> std::optional<QString> {
+        QImageWriter writer(&device, format);
+        if (!writer.write(image))
+            return writer.errorString();
+        return std::nullopt;
+    });
 }
 
 } // namespace WindowCapture

@@ -20,6 +20,7 @@ public:
     ReportFileDialog(const ReportFileDialog &) = delete;
     ReportFileDialog &operator=(const ReportFileDialog &) = delete;
 
-    /// Shows the question over parent, suggesting suggestedName.
+    /// Shows the question over parent, suggesting suggestedName (a full
+    /// path: the dialog opens in its folder).
     virtual void askSaveFile(QWidget *parent, const QString &suggestedName, Chosen chosen) = 0;
 };

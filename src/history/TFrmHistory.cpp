@@ -5,10 +5,12 @@
 #include "RecordSource.h"
 #include "RecordSummary.h"
 #include "ReportPrinter.h"
+#include "StartFolder.h"
 #include "TraceabilityReport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -222,7 +224,10 @@ void TFrmHistory::saveReport()
     QString name = m_sensorId;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     QPointer<TFrmHistory> self(this);
-    m_fileDialog->askSaveFile(this, QStringLiteral("report-%1.pdf").arg(name), [self](const QString &path) {
+    // Where documents go, not wherever the program was started from.
+    const QString suggested =
+        QDir(startFolder(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("report-%1.pdf").arg(name));
+    m_fileDialog->askSaveFile(this, suggested, [self](const QString &path) {
         if (self)
             self->writeReport(path);
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ActionRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 struct KindNames {
@@ -83,15 +85,31 @@ QString ActionRecord::outcomeName(Outcome outcome)
         return QStringLiteral("fail");
     case Outcome::Aborted:
         return QStringLiteral("aborted");
+    case Outcome::Done:
+        return QStringLiteral("done");
     }
     return QString();
 }
 
 std::optional<ActionRecord::Outcome> ActionRecord::outcomeFromName(const QString &name)
 {
-    for (const Outcome outcome : {Outcome::Pass, Outcome::Fail, Outcome::Aborted}) {
+    for (const Outcome outcome : Outcomes) {
         if (name == outcomeName(outcome))
             return outcome;
     }
     return std::nullopt;
+}
+
+bool ActionRecord::isJudged() const
+{
+    if (details.contains(QLatin1String(RereadMatchedKey)))
+        return true;
+    return std::any_of(measurements.cbegin(), measurements.cend(), [](const Measurement &m) { return m.held.has_value(); });
+}
+
+ActionRecord::Outcome ActionRecord::keptOutcome() const
+{
+    if (outcome == Outcome::Pass && kind != Kind::Other && !isJudged())
+        return Outcome::Done;
+    return outcome;
 }

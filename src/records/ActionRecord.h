@@ -32,7 +32,11 @@ struct ActionRecord {
         /// detail KindKey.
         Other,
     };
-    enum class Outcome { Pass, Fail, Aborted };
+    /// Pass only where something was checked against its limits (or a
+    /// re-read against what was written) and held; Done for an action that
+    /// ended well with nothing to judge it by.
+    enum class Outcome { Pass, Fail, Aborted, Done };
+    static constexpr std::array<Outcome, 4> Outcomes{Outcome::Pass, Outcome::Fail, Outcome::Aborted, Outcome::Done};
 
     /// Every kind this program records, in the order the menus list them.
     static constexpr std::array<Kind, 8> RecordedKinds{
@@ -48,6 +52,8 @@ struct ActionRecord {
     static constexpr const char *CommandsKey = "Commands";
     /// The name of a kind this program does not know.
     static constexpr const char *KindKey = "Kind";
+    /// Whether the re-read after a write showed what was meant: "yes" or "no".
+    static constexpr const char *RereadMatchedKey = "RereadMatched";
 
     QUuid id;
     /// Milliseconds since 1970-01-01 UTC.
@@ -58,7 +64,7 @@ struct ActionRecord {
     RecordedSensor sensor;
     Kind kind = Kind::Identification;
     Outcome outcome = Outcome::Pass;
-    /// Why it failed or was aborted; empty for a pass.
+    /// Why it failed or was aborted; empty for a pass or done.
     QString reason;
     QMap<QString, QString> details;
     QList<Measurement> measurements;
@@ -80,6 +86,13 @@ struct ActionRecord {
     QString kindTitle() const;
     static QString outcomeName(Outcome outcome);
     static std::optional<Outcome> outcomeFromName(const QString &name);
+
+    /// Whether anything was judged: a measurement against its limits, or a
+    /// re-read against what was written.
+    bool isJudged() const;
+    /// The outcome as it is kept: a pass that judged nothing is done. A
+    /// newer program's kind keeps its outcome as that program decided.
+    Outcome keptOutcome() const;
 
     bool operator==(const ActionRecord &) const = default;
 };

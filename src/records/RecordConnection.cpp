@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 
 #include <atomic>
 
@@ -26,6 +25,22 @@ QString errorText(const QSqlError &error)
     if (text.isEmpty())
         text = error.driverText().trimmed();
     return text.isEmpty() ? QStringLiteral("unknown error") : text.simplified();
+}
+
+/// SQLite's primary result codes for a damaged file (SQLITE_CORRUPT, with
+/// its extended codes) and for one that is not a database (SQLITE_NOTADB);
+/// a read-only or a full disk has codes of its own.
+RecordsError::Cause sqliteCause(const QSqlError &error)
+{
+    constexpr int SqliteCorrupt = 11;
+    constexpr int SqliteNotADatabase = 26;
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    if (isNumber && code == SqliteNotADatabase)
+        return RecordsError::Cause::NotADatabase;
+    if (isNumber && code == SqliteCorrupt)
+        return RecordsError::Cause::Damaged;
+    return RecordsError::Cause::Other;
 }
 
 } // namespace
@@ -56,6 +71,12 @@ QString RecordConnection::where() const
 void RecordConnection::fail(const QString &what, const QString &detail) const
 {
     throw RecordsError(QStringLiteral("%1: %2: %3").arg(where(), what, detail));
+}
+
+void RecordConnection::fail(const QString &what, const QSqlError &error) const
+{
+    throw RecordsError(QStringLiteral("%1: %2: %3").arg(where(), what, errorText(error)),
+                       m_url.dialect == RecordsUrl::Dialect::Sqlite ? sqliteCause(error) : RecordsError::Cause::Other);
 }
 
 void RecordConnection::open()
@@ -92,7 +113,7 @@ void RecordConnection::open()
         db.setConnectOptions(m_url.connectOptions());
     }
     if (!db.open())
-        fail(QStringLiteral("cannot open"), errorText(db.lastError()));
+        fail(QStringLiteral("cannot open"), db.lastError());
     if (sqlite) {
         execFixed(QStringLiteral("PRAGMA foreign_keys = ON"));
         if (m_mode == Mode::ReadWrite) {
@@ -130,21 +151,21 @@ QSqlQuery RecordConnection::prepare(const QString &sql)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(QStringLiteral("cannot prepare a statement"), errorText(query.lastError()));
+        fail(QStringLiteral("cannot prepare a statement"), query.lastError());
     return query;
 }
 
 void RecordConnection::exec(QSqlQuery &query)
 {
     if (!query.exec())
-        fail(QStringLiteral("a statement failed"), errorText(query.lastError()));
+        fail(QStringLiteral("a statement failed"), query.lastError());
 }
 
 void RecordConnection::execFixed(const QString &sql)
 {
     QSqlQuery query(database());
     if (!query.exec(sql))
-        fail(QStringLiteral("a statement failed"), errorText(query.lastError()));
+        fail(QStringLiteral("a statement failed"), query.lastError());
 }
 
 void RecordConnection::begin()

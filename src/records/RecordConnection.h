@@ -4,12 +4,14 @@
 #include "RecordsUrl.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
 /// One database connection to a records database, used on the thread that
-/// made it. Every failure throws RecordsError. Every statement with a value
-/// from outside is prepared and the value bound.
+/// made it. Every failure throws RecordsError; a SQLite file that is not a
+/// database, or a damaged one, says so (RecordsError::isUnusableFile). Every
+/// statement with a value from outside is prepared and the value bound.
 class RecordConnection
 {
 public:
@@ -51,6 +53,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
+    [[noreturn]] void fail(const QString &what, const QSqlError &error) const;
 
     RecordsUrl m_url;
     Mode m_mode = Mode::ReadWrite;

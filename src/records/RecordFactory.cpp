@@ -30,6 +30,14 @@ void put(ActionRecord &record, const char *key, std::optional<qint32> number)
         record.details.insert(QLatin1String(key), QString::number(*number));
 }
 
+/// The record with the outcome it keeps: an activity reports how its
+/// action ended, and a pass stays a pass only where something was judged.
+ActionRecord settled(ActionRecord record)
+{
+    record.outcome = record.keptOutcome();
+    return record;
+}
+
 } // namespace
 
 ActionRecord RecordFactory::identification(const RecordedSensor &sensor, const Identification &values,
@@ -39,7 +47,7 @@ ActionRecord RecordFactory::identification(const RecordedSensor &sensor, const I
     put(record, "Reply", values.reply);
     put(record, "Coils", values.coils);
     put(record, "Model", values.model);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::configurationWrite(const RecordedSensor &sensor, const ConfigurationWrite &values,
@@ -50,9 +58,9 @@ ActionRecord RecordFactory::configurationWrite(const RecordedSensor &sensor, con
     put(record, "Before", values.before);
     put(record, "After", values.after);
     put(record, ActionRecord::CommandsKey, values.commands);
-    put(record, "RereadMatched", values.rereadMatched);
+    put(record, ActionRecord::RereadMatchedKey, values.rereadMatched);
     put(record, ActionRecord::ConfigTextKey, values.configText);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::restore(const RecordedSensor &sensor, const Restore &values, Outcome outcome,
@@ -61,9 +69,9 @@ ActionRecord RecordFactory::restore(const RecordedSensor &sensor, const Restore 
     ActionRecord record = ActionRecord::now(Kind::Restore, sensor, outcome, reason);
     put(record, "RestoreText", values.restoreText);
     put(record, ActionRecord::CommandsKey, values.commands);
-    put(record, "RereadMatched", values.rereadMatched);
+    put(record, ActionRecord::RereadMatchedKey, values.rereadMatched);
     put(record, ActionRecord::ConfigTextKey, values.configText);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::loadConfiguration(const RecordedSensor &sensor, const LoadConfiguration &values,
@@ -73,9 +81,9 @@ ActionRecord RecordFactory::loadConfiguration(const RecordedSensor &sensor, cons
     put(record, "File", values.file);
     put(record, "Differences", values.differences);
     put(record, ActionRecord::CommandsKey, values.commands);
-    put(record, "RereadMatched", values.rereadMatched);
+    put(record, ActionRecord::RereadMatchedKey, values.rereadMatched);
     put(record, ActionRecord::ConfigTextKey, values.configText);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::autoSetupProgramming(const RecordedSensor &sensor, const AutoSetupProgramming &values,
@@ -88,7 +96,7 @@ ActionRecord RecordFactory::autoSetupProgramming(const RecordedSensor &sensor, c
     put(record, "CapturedLowSwitch", values.CapturedLowSwitch);
     put(record, ActionRecord::CommandsKey, values.commands);
     put(record, ActionRecord::ConfigTextKey, values.configText);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::productionCalibration(const RecordedSensor &sensor, const ProductionCalibration &values,
@@ -108,7 +116,7 @@ ActionRecord RecordFactory::productionCalibration(const RecordedSensor &sensor, 
     if (values.factor)
         record.measurements.append(Measurement::judged(QStringLiteral("Cal factor"), *values.factor, QString(),
                                                        MinCalFactor, MaxCalFactor));
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::environmentalTest(const RecordedSensor &sensor, const EnvironmentalTest &values,
@@ -124,7 +132,7 @@ ActionRecord RecordFactory::environmentalTest(const RecordedSensor &sensor, cons
     record.details.insert(QStringLiteral("Faults"),
                           values.faults.isEmpty() ? QStringLiteral("none") : values.faults.join(u'\n'));
     put(record, "Result", values.result);
-    return record;
+    return settled(std::move(record));
 }
 
 ActionRecord RecordFactory::configurationSaved(const RecordedSensor &sensor, const ConfigurationSaved &values,
@@ -133,7 +141,7 @@ ActionRecord RecordFactory::configurationSaved(const RecordedSensor &sensor, con
     ActionRecord record = ActionRecord::now(Kind::ConfigurationSaved, sensor, outcome, reason);
     put(record, "File", values.file);
     put(record, ActionRecord::ConfigTextKey, values.configText);
-    return record;
+    return settled(std::move(record));
 }
 
 std::optional<int> RecordFactory::sampleValue(const QString &sample)

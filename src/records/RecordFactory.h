@@ -12,6 +12,12 @@
 /// carries the same details under the same names. Each record gets a new
 /// id and the current time; station, operator and application version are
 /// stamped by the store.
+///
+/// The outcome given is how the action ended; the record keeps Pass only
+/// where something was judged (a measurement against its limits, a re-read
+/// against what was written) and turns a Pass that judged nothing into
+/// Done: an identification, an Auto Setup programming, an environmental
+/// test, a saved configuration, and a write that was not read back.
 class RecordFactory
 {
 public:

@@ -26,4 +26,15 @@ public:
     static QJsonArray toJson(const QList<ActionRecord> &records);
     /// The record, or nothing when the object is not one.
     static std::optional<ActionRecord> fromJson(const QJsonObject &object);
+    /// Why the object is not a whole record: a field missing or of
+    /// another type; empty when it is one.
+    static QString problem(const QJsonObject &object);
+
+    /// The records as records --json prints them, an indented array: the
+    /// form of a file of records too.
+    static QByteArray document(const QList<ActionRecord> &records);
+    /// Keeps the records in a file of that form, whole or not at all (the
+    /// file is replaced only once everything is on the disk). RecordsError
+    /// naming the file when it cannot be written.
+    static void save(const QString &path, const QList<ActionRecord> &records);
 };

@@ -2,8 +2,9 @@
 #include "RecordKeeper.h"
 
 #include "RecordConnection.h"
+#include "LocalRecordFile.h"
 #include "RecordCounts.h"
-#include "RecordSchema.h"
+#include "RecordLeftovers.h"
 #include "RecordSpool.h"
 #include "RecordWriter.h"
 #include "RecordsError.h"
@@ -12,11 +13,12 @@
 #include <QThread>
 #include <QTimer>
 
-RecordKeeper::RecordKeeper(QString localPath, bool forServer, std::shared_ptr<RecordCounts> counts, int firstRetryMs,
-                           int lastRetryMs)
+RecordKeeper::RecordKeeper(QString localPath, bool forServer, std::shared_ptr<RecordCounts> counts,
+                           std::shared_ptr<RecordLeftovers> leftovers, int firstRetryMs, int lastRetryMs)
     : m_localPath(std::move(localPath))
     , m_forServer(forServer)
     , m_counts(std::move(counts))
+    , m_leftovers(std::move(leftovers))
     , m_firstRetryMs(firstRetryMs)
     , m_lastRetryMs(lastRetryMs)
     , m_retryMs(firstRetryMs)
@@ -42,10 +44,30 @@ void RecordKeeper::open()
 {
     if (m_local && m_local->isOpen())
         return;
-    m_local = std::make_unique<RecordConnection>(RecordsUrl::sqlite(m_localPath));
-    m_local->open();
-    RecordSchema().ensure(*m_local);
+    closeLocal();
+    LocalRecordFile::Opened opened = LocalRecordFile::open(m_localPath);
+    m_local = std::move(opened.connection);
     m_writer = std::make_unique<RecordWriter>(*m_local);
+    if (!opened.keptAside.isEmpty())
+        startedAnew(opened.keptAside);
+}
+
+void RecordKeeper::keepAside(const RecordsError &failure)
+{
+    closeLocal();
+    startedAnew(LocalRecordFile::keepAside(m_localPath, failure));
+}
+
+void RecordKeeper::startedAnew(const QString &message)
+{
+    // What waited for the server in the old file stays there; the new one
+    // has nothing waiting yet.
+    m_counts->waiting.store(0);
+    m_counted = false;
+    QString told = message;
+    if (m_forServer)
+        told += QStringLiteral(" Records in the old file that had not reached the server yet stay in it.");
+    emit keptAside(told);
 }
 
 void RecordKeeper::closeLocal()
@@ -96,22 +118,15 @@ void RecordKeeper::writeIncoming()
         return;
     int queued = 0;
     try {
-        open();
-        countWaiting();
-        RecordSpool spool(*m_local);
-        m_local->begin();
         try {
-            for (const ActionRecord &record : std::as_const(m_unwritten)) {
-                const std::optional<qint64> seq = m_writer->insert(record);
-                if (seq && m_forServer) {
-                    spool.queue(*seq);
-                    ++queued;
-                }
-            }
-            m_local->commit();
-        } catch (...) {
-            m_local->rollback();
-            throw;
+            queued = writeUnwritten();
+        } catch (const RecordsError &e) {
+            // A file found damaged only now: kept aside, and the records
+            // go into a new one at once.
+            if (!e.isUnusableFile())
+                throw;
+            keepAside(e);
+            queued = writeUnwritten();
         }
     } catch (const RecordsError &e) {
         closeLocal();
@@ -134,6 +149,29 @@ void RecordKeeper::writeIncoming()
         emit kept();
 }
 
+int RecordKeeper::writeUnwritten()
+{
+    open();
+    countWaiting();
+    RecordSpool spool(*m_local);
+    int queued = 0;
+    m_local->begin();
+    try {
+        for (const ActionRecord &record : std::as_const(m_unwritten)) {
+            const std::optional<qint64> seq = m_writer->insert(record);
+            if (seq && m_forServer) {
+                spool.queue(*seq);
+                ++queued;
+            }
+        }
+        m_local->commit();
+    } catch (...) {
+        m_local->rollback();
+        throw;
+    }
+    return queued;
+}
+
 void RecordKeeper::retryLater()
 {
     m_retry->start(m_retryMs);
@@ -144,10 +182,13 @@ void RecordKeeper::finish()
 {
     m_retry->stop();
     writeIncoming();
-    const int unkept = int(m_unwritten.size());
-    if (unkept > 0)
-        qCritical("verrolink: %d records could not be kept: %s", unkept, qUtf8Printable(m_lastProblem));
     m_retry->stop();
+    if (!m_unwritten.isEmpty()) {
+        QMutexLocker lock(&m_leftovers->mutex);
+        m_leftovers->records = std::move(m_unwritten);
+        m_leftovers->problem = m_lastProblem;
+        m_unwritten.clear();
+    }
     closeLocal();
     QThread::currentThread()->quit();
 }

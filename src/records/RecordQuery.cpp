@@ -58,8 +58,13 @@ RecordQuery::RecordQuery(RecordConnection &connection)
 
 QList<ActionRecord> RecordQuery::records(const RecordFilter &filter)
 {
-    if (RecordSchema::version(m_connection) == 0)
+    const int version = RecordSchema::version(m_connection);
+    if (version == 0)
         return {};
+    // A file not yet migrated (read before the program first writes to it)
+    // is shown as it will be once it is.
+    constexpr int DoneVersion = 2;
+    const bool passMeansDone = version < DoneVersion;
     QStringList conditions;
     QVariantList values;
     if (!filter.sensorId.isEmpty()) {
@@ -80,8 +85,11 @@ QList<ActionRecord> RecordQuery::records(const RecordFilter &filter)
     }
     const QString condition = conditions.isEmpty() ? QStringLiteral("1 = 1") : conditions.join(QStringLiteral(" AND "));
     QList<ActionRecord> result;
-    for (Row &row : rows(condition, values, Order::ByTime))
+    for (Row &row : rows(condition, values, Order::ByTime)) {
+        if (passMeansDone)
+            row.record.outcome = row.record.keptOutcome();
         result.append(std::move(row.record));
+    }
     return result;
 }
 

@@ -27,7 +27,9 @@ public:
     RecordSchema();
     explicit RecordSchema(QList<Step> steps);
 
-    static constexpr int CurrentVersion = 1;
+    /// 1: the records, their details and measurements, the delivery marks;
+    /// 2: the outcome "done".
+    static constexpr int CurrentVersion = 2;
     static QList<Step> steps();
 
     /// The version this schema brings a database to.
@@ -43,5 +45,8 @@ public:
     static int version(RecordConnection &connection);
 
 private:
+    /// The steps in one transaction.
+    int migrate(RecordConnection &connection) const;
+
     QList<Step> m_steps;
 };

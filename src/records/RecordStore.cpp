@@ -4,10 +4,16 @@
 #include "RecordCounts.h"
 #include "RecordCourier.h"
 #include "RecordKeeper.h"
+#include "RecordLeftovers.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 RecordStore::Config RecordStore::Config::fromSettings()
 {
@@ -33,6 +39,7 @@ RecordStore::RecordStore(Config config, QObject *parent)
     : RecordSource(parent)
     , m_config(std::move(config))
     , m_counts(std::make_shared<RecordCounts>())
+    , m_leftovers(std::make_shared<RecordLeftovers>())
     , m_keeperThread(new QThread)
     , m_courierThread(new QThread)
 {
@@ -42,7 +49,7 @@ RecordStore::RecordStore(Config config, QObject *parent)
     const int firstMs = int(m_config.firstRetry.count());
     const int lastMs = int(std::max(m_config.lastRetry, m_config.firstRetry).count());
 
-    m_keeper = new RecordKeeper(m_config.localPath, server, m_counts, firstMs, lastMs);
+    m_keeper = new RecordKeeper(m_config.localPath, server, m_counts, m_leftovers, firstMs, lastMs);
     m_courier = new RecordCourier(
         RecordCourier::Settings{server ? m_config.url : RecordsUrl::sqlite(m_config.localPath), m_config.localPath,
                                 firstMs, lastMs, std::max(1, m_config.batchSize)},
@@ -58,6 +65,10 @@ RecordStore::RecordStore(Config config, QObject *parent)
     connect(m_keeper, &RecordKeeper::changed, this, &RecordStore::updatePending);
     connect(m_courier, &RecordCourier::changed, this, &RecordStore::updatePending);
     connect(m_keeper, &RecordKeeper::failed, this, &RecordStore::failed);
+    connect(m_keeper, &RecordKeeper::keptAside, this, [this](const QString &message) {
+        tellConsole(message);
+        emit keptAside(message);
+    });
     connect(m_courier, &RecordCourier::failed, this, &RecordStore::failed);
     connect(m_courier, &RecordCourier::deliveryProblem, this, &RecordStore::deliveryProblem);
     connect(m_courier, &RecordCourier::recordsRead, this, &RecordStore::recordsRead);
@@ -93,7 +104,7 @@ void RecordStore::submit(ActionRecord record)
         const QString message =
             QStringLiteral("The %1 record of sensor %2 came after the records were closed and is not kept")
                 .arg(record.kindTitle().toLower(), record.sensor.SensorId);
-        qCritical("verrolink: %s", qUtf8Printable(message));
+        tellConsole(message);
         emit failed(message);
         return;
     }
@@ -139,10 +150,10 @@ void RecordStore::startRead(quint64 ticket, const RecordFilter &filter)
                               Qt::QueuedConnection);
 }
 
-bool RecordStore::shutDown(std::chrono::milliseconds wait)
+RecordStore::Unkept RecordStore::close(std::chrono::milliseconds wait)
 {
     if (m_shutDown)
-        return m_allKept;
+        return {};
     m_shutDown = true;
     QMetaObject::invokeMethod(m_keeper, &RecordKeeper::finish, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_courier, &RecordCourier::finish, Qt::QueuedConnection);
@@ -160,18 +171,48 @@ bool RecordStore::shutDown(std::chrono::milliseconds wait)
     m_keeper = nullptr;
     m_courier = nullptr;
 
-    const int notKept = m_counts->notKept.load();
-    m_allKept = keeperEnded && notKept == 0;
-    if (!m_allKept) {
-        const QString message = keeperEnded
-                                    ? QStringLiteral("%1 records could not be kept in %2").arg(notKept).arg(m_config.localPath)
-                                    : QStringLiteral("the records were still being written to %1 when the program "
-                                                     "ended; %2 may be missing")
-                                          .arg(m_config.localPath)
-                                          .arg(notKept);
-        qCritical("verrolink: %s", qUtf8Printable(message));
+    Unkept unkept;
+    if (keeperEnded) {
+        QMutexLocker lock(&m_leftovers->mutex);
+        unkept.records = std::move(m_leftovers->records);
+        unkept.problem = m_leftovers->problem;
+        m_leftovers->records.clear();
+        // They are the caller's now.
+        m_counts->notKept.fetch_sub(int(unkept.records.size()));
+    } else {
+        const QString message = QStringLiteral("the records were still being written to %1 when the program "
+                                               "ended; %2 may be missing")
+                                    .arg(m_config.localPath)
+                                    .arg(m_counts->notKept.load());
+        tellConsole(message);
         emit failed(message);
     }
+    m_allKept = keeperEnded && unkept.records.isEmpty();
     updatePending();
+    return unkept;
+}
+
+bool RecordStore::shutDown(std::chrono::milliseconds wait)
+{
+    if (m_shutDown)
+        return m_allKept;
+    const Unkept unkept = close(wait);
+    if (!unkept.records.isEmpty()) {
+        const QString message = QStringLiteral("%1 records could not be kept in %2: %3")
+                                    .arg(unkept.records.size())
+                                    .arg(m_config.localPath, unkept.problem);
+        tellConsole(message);
+        emit failed(message);
+    }
     return m_allKept;
+}
+
+void RecordStore::tellConsole(const QString &message)
+{
+    const QString program = QCoreApplication::instance()
+                                ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                : QString();
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(program.isEmpty() ? QStringLiteral("verrolink") : program),
+                 qUtf8Printable(message));
+    std::fflush(stderr);
 }

@@ -15,6 +15,7 @@ class QThread;
 class RecordCourier;
 class RecordKeeper;
 struct RecordCounts;
+struct RecordLeftovers;
 
 /// The application's production records. submit() returns at once; every
 /// record is first written to the local SQLite copy (durable), on a thread
@@ -22,7 +23,9 @@ struct RecordCounts;
 /// exactly once, on another; while the server cannot be reached the
 /// records wait in the local copy and are delivered when it is back, also
 /// after a restart. A record is never dropped silently: what cannot be
-/// written is reported with failed().
+/// written is reported with failed(), and what is still unwritten at the
+/// end is handed to the owner (close()) or reported. A local file that is
+/// not a database is kept aside and a new one started (keptAside()).
 class RecordStore : public RecordSource
 {
     Q_OBJECT
@@ -66,10 +69,25 @@ public:
     /// "sqlite:PATH", or the server and its local copy.
     QString description() const;
 
+    /// What the store could not keep by its end.
+    struct Unkept {
+        QList<ActionRecord> records;
+        /// Why: the last failure of the local file.
+        QString problem;
+    };
+
     /// Writes every submitted record locally and stops both threads,
-    /// waiting at most wait. True when every record was kept; records that
-    /// were not are reported with failed() and on standard error.
+    /// waiting at most wait. The records that could not be kept (a
+    /// read-only folder, a full disk) are handed back, no longer the
+    /// store's: the caller keeps them elsewhere or lets them go. Once
+    /// closed, a second call hands back nothing.
+    Unkept close(std::chrono::milliseconds wait = DefaultShutdownWait);
+    /// close(), with the records that could not be kept reported with
+    /// failed() and on standard error. True when every record was kept.
     bool shutDown(std::chrono::milliseconds wait = DefaultShutdownWait);
+
+    /// A line on standard error, after the program's name.
+    static void tellConsole(const QString &message);
 
     /// Tries the server at once instead of at the next retry.
     void retryNow();
@@ -77,6 +95,9 @@ public:
 signals:
     void pendingChanged(int count);
     void failed(const QString &message);
+    /// The local file was not a database and was kept aside; a new one
+    /// took its place and nothing was lost. Also on standard error.
+    void keptAside(const QString &message);
     /// Why records cannot be delivered to the server; empty once they can.
     void deliveryProblem(const QString &message);
 
@@ -88,6 +109,7 @@ private:
 
     Config m_config;
     std::shared_ptr<RecordCounts> m_counts;
+    std::shared_ptr<RecordLeftovers> m_leftovers;
     QThread *m_keeperThread = nullptr;
     QThread *m_courierThread = nullptr;
     RecordKeeper *m_keeper = nullptr;

@@ -1,60 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportPrinter.h"
 
+#include "FileWriter.h"
 #include "TraceabilityReport.h"
 
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
 
 constexpr double FontPoints = 9.0;
 
-QString fileProblem(const QSaveFile &file, const QString &path)
+QString fileProblem(const std::optional<QString> &failure, const QString &path)
 {
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return failure ? QStringLiteral("%1: %2").arg(path, *failure) : QString();
 }
 
 } // namespace
 
 QString ReportPrinter::writePdf(const TraceabilityReport &report, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileProblem(file, path);
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(report.title());
-        writer.setCreator(QStringLiteral("VerroLink"));
-        // The document keeps a margin of 2 cm of its own around each page
-        // and puts the page number in it; the paper adds none.
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QTextDocument document;
-        QFont font;
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(FontPoints);
-        document.setDefaultFont(font);
-        document.setHtml(report.html());
-        // Without a page size of its own, the document is laid out on the
-        // writer's pages and each page is numbered.
-        document.print(&writer);
-    }
-    if (!file.commit())
-        return fileProblem(file, path);
-    return QString();
+    return fileProblem(FileWriter::write(path,
+                                         [&report](QIODevice &device) -> std::optional<QString> {
+                                             print(report, device);
+                                             return std::nullopt;
+                                         }),
+                       path);
+}
+
+void ReportPrinter::print(const TraceabilityReport &report, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(report.title());
+    writer.setCreator(QStringLiteral("VerroLink"));
+    // The document keeps a margin of 2 cm of its own around each page
+    // and puts the page number in it; the paper adds none.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QTextDocument document;
+    QFont font;
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(FontPoints);
+    document.setDefaultFont(font);
+    document.setHtml(report.html());
+    // Without a page size of its own, the document is laid out on the
+    // writer's pages and each page is numbered.
+    document.print(&writer);
 }
 
 QString ReportPrinter::writeHtml(const TraceabilityReport &report, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileProblem(file, path);
-    file.write(report.html().toUtf8());
-    if (!file.commit())
-        return fileProblem(file, path);
-    return QString();
+    return fileProblem(FileWriter::write(path, report.html().toUtf8()), path);
 }

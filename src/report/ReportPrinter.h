@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QIODevice;
 class TraceabilityReport;
 
 /// Writes a report as a PDF (laid out by Qt's text document on A4 pages,
@@ -12,7 +13,12 @@ class ReportPrinter
 {
 public:
     /// An empty text on success, else one line saying why; an existing
-    /// file is replaced only once the new one is complete.
+    /// file is replaced only once the new one is complete and on the disk,
+    /// and a device or a pipe is written in place (FileWriter).
     static QString writePdf(const TraceabilityReport &report, const QString &path);
     static QString writeHtml(const TraceabilityReport &report, const QString &path);
+
+private:
+    /// The PDF into device; the writer's failures are the device's.
+    static void print(const TraceabilityReport &report, QIODevice &device);
 };

@@ -35,11 +35,28 @@ QString number(double value)
     return QString::number(value, 'g', 10);
 }
 
+/// Green for what was checked and held, red for a failure, amber for an
+/// action cut off, and the text's own dark grey for one done with nothing
+/// to check: a done must not read as a pass.
+const char *verdictColour(ActionRecord::Outcome outcome)
+{
+    switch (outcome) {
+    case ActionRecord::Outcome::Pass:
+        return "#1a7f37";
+    case ActionRecord::Outcome::Fail:
+        return "#c62828";
+    case ActionRecord::Outcome::Aborted:
+        return "#b26a00";
+    case ActionRecord::Outcome::Done:
+        break;
+    }
+    return "#37474f";
+}
+
 QString verdictHtml(const ActionRecord &record)
 {
-    static const char *colours[] = {"#1a7f37", "#c62828", "#b26a00"};
     return QStringLiteral("<span style=\"color:%1; font-weight:bold\">%2</span>")
-        .arg(QLatin1String(colours[int(record.outcome)]), ActionRecord::outcomeName(record.outcome).toUpper());
+        .arg(QLatin1String(verdictColour(record.outcome)), ActionRecord::outcomeName(record.outcome).toUpper());
 }
 
 QString outcomeHtml(const ActionRecord &record)

@@ -21,8 +21,10 @@
 class PromptService
 {
 public:
-    enum class Buttons { Ok, OkCancel };
-    enum class Answer { Ok, Cancel };
+    /// SaveDiscard asks what becomes of something that would be lost:
+    /// Save (the default) or Discard, with nothing to back out to.
+    enum class Buttons { Ok, OkCancel, SaveDiscard };
+    enum class Answer { Ok, Cancel, Save, Discard };
 
     struct Prompt {
         QString text;

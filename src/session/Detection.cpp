@@ -11,6 +11,7 @@
 #include "LinkOwner.h"
 #include "PromptService.h"
 #include "RecordFactory.h"
+#include "SafeText.h"
 #include "SensorLink.h"
 #include "SensorModel.h"
 #include "Session.h"
@@ -119,8 +120,8 @@ void Detection::reportIdentification(const QString &reply, const QString &failur
 {
     const SensorState &state = m_session.model.state();
     RecordFactory::Identification values;
-    values.reply = reply.trimmed();
-    values.coils = state.Identity.Coils;
+    values.reply = SafeText::bounded(reply.trimmed());
+    values.coils = SafeText::bounded(state.Identity.Coils);
     values.model = ConfigDescription::modelName(ConfigDescription::modelOf(state.sensor()));
     ActionRecord record = RecordFactory::identification(
         m_session.model.recordedSensor(), values,

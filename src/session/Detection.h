@@ -51,10 +51,12 @@ public:
     /// position 5.
     bool ConfigStringPktStringPacket(const QString &text);
 
+    /// The identification's one record, with the identity and the
+    /// configuration the state holds: failure says why it failed.
+    void reportIdentification(const QString &reply, const QString &failure);
+
 private:
     QCoro::Task<> readOutFailed(bool skipIdentify, StopToken stop);
-    /// The identification's one record: failure says why it failed.
-    void reportIdentification(const QString &reply, const QString &failure);
 
     Session &m_session;
 };

@@ -86,42 +86,41 @@ QCoro::Task<> GraphRun::BtnStartGraphClick()
     finishRun(cancelled);
 }
 
-QCoro::Task<std::optional<DataLine>> GraphRun::requestDataLine(StopToken stop)
+QCoro::Task<ExchangeResult> GraphRun::requestDataLine(StopToken stop, std::optional<DataLine> &read)
 {
     // Each line is read once, as it is delivered: a line that does not
     // convert is not counted, the pass waits on to its time-out, and the
     // error is reported once a run.
-    std::optional<DataLine> read;
     ExchangeRequest data;
     data.receiver = Receiver::DataPkt;
     data.accept = [this, &read](const QByteArray &text) {
         read = m_stream.read(QString::fromLatin1(text));
         return read.has_value();
     };
-    const ExchangeResult line = co_await m_session.link.exchange(data, stop);
-    if (!line.arrived())
-        co_return std::nullopt;
-    co_return read;
+    co_return co_await m_session.link.exchange(data, stop);
 }
 
 QCoro::Task<bool> GraphRun::pass(StopToken stop)
 {
     SessionModel &model = m_session.model;
-    const std::optional<DataLine> line = co_await requestDataLine(stop);
+    std::optional<DataLine> line;
+    const ExchangeResult reply = co_await requestDataLine(stop, line);
+    if (reply.cancelled())
+        co_return false;
     // Stop has emptied the chart and the dial: a reply that arrives after
     // it is taken, not published.
-    if (stop.stopRequested())
-        co_return false;
-    if (line) {
+    if (reply.arrived() && line && !stop.stopRequested()) {
         // A rotary sensor's output is read limited to what its dial shows.
         model.setDataValue(model.state().Type.IsRotary ? rotaryDataValue(line->DataValue) : line->DataValue);
         // A line shown is a reading taken, with the switch output shown
         // beside it; kept at once, so a port that goes next loses nothing.
         model.takeGraphReading(
             GraphReading{QDateTime::currentDateTimeUtc(), line->DataValue, line->secondValue, m_switchShown});
-        co_await delayFor(SwitchDelay, stop);
     }
-    if (stop.stopRequested())
+    // A pass under way is completed whoever asked the run to end (Stop, the
+    // page gone, a user action that needs the link): the switch request
+    // still goes out, at its pace. Only a cancel sends nothing more.
+    if (reply.arrived() && !co_await paceFor(SwitchDelay, stop))
         co_return false;
 
     ExchangeRequest switchPoll;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DataStream.h"
+#include "Exchange.h"
 #include "LinkOwner.h"
 #include "ReadingCsv.h"
 
@@ -16,8 +17,10 @@ struct Session;
 /// one data line with a bare carriage return, publishes it, waits 50 ms,
 /// then asks for the switch reading with "P" and publishes the switch state
 /// it selects. Stop, the page going, or a user action that needs the link
-/// ends the run once the exchange on the wire is answered. What it reads
-/// goes to the model alone; the page draws from the model's signals.
+/// ends the run at the end of its pass: the pass under way still sends its
+/// requests and takes their replies, and publishes nothing more. Closing
+/// ends it at once, with nothing more sent. What it reads goes to the model
+/// alone; the page draws from the model's signals.
 class GraphRun : public QObject
 {
     Q_OBJECT
@@ -33,7 +36,7 @@ public:
     /// Runs until asked to stop. However the run ends, a port error
     /// included, the model says so and the watchdog is restarted.
     QCoro::Task<> BtnStartGraphClick();
-    /// Asks the running run to end at the end of its exchange.
+    /// Asks the running run to end at the end of its pass.
     void stop();
     /// The page went: the run ends and the link is held a little longer.
     void stopForHiddenPage();
@@ -44,8 +47,8 @@ public:
 private:
     /// One pass; false when the run must end.
     QCoro::Task<bool> pass(StopToken stop);
-    /// The data line's exchange; the line read when one counted.
-    QCoro::Task<std::optional<DataLine>> requestDataLine(StopToken stop);
+    /// The data line's exchange; read holds the line when one counted.
+    QCoro::Task<ExchangeResult> requestDataLine(StopToken stop, std::optional<DataLine> &read);
     void publishSwitchState();
     void finishRun(bool cancelled);
 

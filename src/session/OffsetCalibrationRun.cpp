@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OffsetCalibrationRun.h"
 
+#include "ActionReports.h"
 #include "CalDataPacket.h"
 #include "LinkOwner.h"
 #include "PromptService.h"
-#include "RecordFactory.h"
 #include "SensorLink.h"
 #include "Session.h"
 #include "SessionModel.h"
@@ -31,6 +31,11 @@ void OffsetCalibrationRun::CalDataPktStringPacket(const QString &text)
 }
 
 QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
+{
+    return run(Options{});
+}
+
+QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run(Options options)
 {
     Result result;
     m_running = true;
@@ -59,8 +64,9 @@ QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
         const ExchangeResult reply = co_await link.exchange(sample, stop);
         // The window is going: nothing more is sent, nothing shown.
         if (reply.cancelled()) {
-            reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
+            reportRun(run, ActionRecord::Outcome::Aborted, options.cancelledReason);
             result.report = run.report();
+            result.calibration = run;
             co_return result;
         }
         if (reply.arrived()) {
@@ -74,6 +80,7 @@ QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
     }
 
     result.report = run.report();
+    result.calibration = run;
     result.factor = run.CalibrationFactor();
     if (run.isComplete())
         result.averageError = run.average();
@@ -94,12 +101,13 @@ QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run()
     const QByteArray line = command->toLatin1();
     const bool sent = co_await link.write(line, stop);
     if (!sent) {
-        reportRun(run, ActionRecord::Outcome::Aborted, QStringLiteral("the window was closed during the run"));
+        reportRun(run, ActionRecord::Outcome::Aborted, options.cancelledReason);
         co_return result;
     }
     result.ending = Ending::Written;
     publishReport(result.report);
-    reportRun(run, ActionRecord::Outcome::Pass, {});
+    if (options.recordWritten)
+        reportRun(run, ActionRecord::Outcome::Pass, {});
     co_return result;
 }
 
@@ -113,13 +121,5 @@ void OffsetCalibrationRun::publishReport(const QStringList &report, qsizetype up
 void OffsetCalibrationRun::reportRun(const OffsetCalibration &run, ActionRecord::Outcome outcome,
                                      const QString &reason) const
 {
-    SessionModel &model = m_session.model;
-    RecordFactory::ProductionCalibration values;
-    values.samples = run.sampleTexts();
-    if (run.isComplete())
-        values.averageError = int(run.average());
-    values.CalFac = model.state().CalFac;
-    values.factor = run.CalibrationFactor();
-    values.command = run.command().value_or(QString());
-    model.reportAction(RecordFactory::productionCalibration(model.recordedSensor(), values, outcome, reason));
+    ActionReports::productionCalibration(m_session.model, run, outcome, reason);
 }

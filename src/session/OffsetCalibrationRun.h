@@ -43,6 +43,16 @@ public:
         std::optional<quint32> averageError;
         /// Why the factor was not written; empty when it was.
         QString reason;
+        /// The run's samples and figures, once it has begun.
+        std::optional<OffsetCalibration> calibration;
+    };
+
+    struct Options {
+        /// What a cancel means to the one who runs it, for the record.
+        QString cancelledReason = QStringLiteral("the window was closed during the run");
+        /// A caller that proves the factor (by reading it back) keeps the
+        /// record of a run that wrote it, with what the proof said.
+        bool recordWritten = true;
     };
 
     explicit OffsetCalibrationRun(Session &session);
@@ -52,6 +62,7 @@ public:
     void CalDataPktStringPacket(const QString &text);
     /// The run, with the installation's CalFac. A run that gives no factor
     /// tells the user abortMessage() before it ends.
+    QCoro::Task<Result> run(Options options);
     QCoro::Task<Result> run();
     /// A run is on its way (from the moment it waits for the link).
     bool isRunning() const { return m_running; }

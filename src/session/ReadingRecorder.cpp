@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadingRecorder.h"
 
+#include "FileWriter.h"
 #include "ReadingCsv.h"
 #include "SensorLink.h"
 #include "Session.h"
 #include "SessionModel.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 ReadingRecorder::ReadingRecorder(Session &session, QObject *parent)
     : QObject(parent)
@@ -28,15 +30,33 @@ ReadingRecorder::~ReadingRecorder()
     finish(End::Asked);
 }
 
+namespace {
+
+/// Lines end as the platform's text files' do.
+#ifdef Q_OS_WIN
+constexpr char LineEnd[] = "\r\n";
+#else
+constexpr char LineEnd[] = "\n";
+#endif
+
+} // namespace
+
 std::optional<QString> ReadingRecorder::start(const QString &path)
 {
     finish(End::Asked);
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return m_file.errorString();
+    // A pipe nobody reads is refused at once instead of holding the window.
+    // The rows are gathered here and written together, each write checked
+    // whole: a buffer of the file's own would hide why it failed.
+    if (const std::optional<QString> failure =
+            FileWriter::openStream(m_file, path, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return failure;
+    m_path = path;
     m_columns = Columns::None;
     m_rows = 0;
-    m_unflushed = false;
+    m_keptRows = 0;
+    m_keptEnd = 0;
+    m_pending.clear();
+    m_rowEnds.clear();
     m_flushTimer.start();
     return std::nullopt;
 }
@@ -64,29 +84,59 @@ void ReadingRecorder::write(Columns columns, const QString &row)
     if (m_columns == Columns::None) {
         m_columns = columns;
         const QString header = columns == Columns::Graph ? ReadingCsv::graphHeader() : ReadingCsv::liveHeader();
-        if (m_file.write(header.toLatin1() + '\n') < 0) {
-            finish(End::WriteFailed, m_file.errorString());
-            return;
-        }
+        m_pending += header.toLatin1() + LineEnd;
     } else if (m_columns != columns) {
         finish(End::OtherReadings);
         return;
     }
-    if (m_file.write(row.toLatin1() + '\n') < 0) {
-        finish(End::WriteFailed, m_file.errorString());
-        return;
-    }
+    m_pending += row.toLatin1() + LineEnd;
     ++m_rows;
-    m_unflushed = true;
+    m_rowEnds.append(m_keptEnd + m_pending.size());
+    // A fast run between two ticks of the timer is not held in memory whole.
+    if (m_pending.size() >= PendingLimit)
+        flush();
 }
 
 void ReadingRecorder::flush()
 {
-    if (!m_unflushed)
+    if (m_pending.isEmpty())
         return;
-    m_unflushed = false;
-    if (!m_file.flush())
-        finish(End::WriteFailed, m_file.errorString());
+    if (const std::optional<QString> failure = FileWriter::writeAll(m_file, m_pending)) {
+        finish(End::WriteFailed, *failure);
+        return;
+    }
+    m_keptEnd += m_pending.size();
+    m_keptRows = m_rows;
+    m_pending.clear();
+    m_rowEnds.clear();
+}
+
+void ReadingRecorder::keepWholeRows()
+{
+    // A device or a pipe keeps what it took, there is nothing to cut; the
+    // rows it is known to have are those of the writes that succeeded.
+    if (FileWriter::isSpecialFile(m_path) || !QFileInfo(m_path).isFile()) {
+        m_rows = m_keptRows;
+        return;
+    }
+    const qint64 size = QFileInfo(m_path).size();
+    qint64 rows = m_keptRows;
+    qint64 end = m_keptEnd;
+    for (const qint64 rowEnd : std::as_const(m_rowEnds)) {
+        if (rowEnd > size)
+            break;
+        ++rows;
+        end = rowEnd;
+    }
+    m_rows = rows;
+    if (rows == 0) {
+        // A header, or part of one, is no recording.
+        QFile::remove(m_path);
+        return;
+    }
+    // A row the failure cut short would read as a wrong value.
+    if (size > end)
+        QFile::resize(m_path, end);
 }
 
 void ReadingRecorder::finish(End end, const QString &error)
@@ -95,10 +145,22 @@ void ReadingRecorder::finish(End end, const QString &error)
         return;
     m_flushTimer.stop();
     QString failure = error;
-    if (failure.isEmpty() && !m_file.flush())
-        failure = m_file.errorString();
+    if (failure.isEmpty() && !m_pending.isEmpty())
+        failure = FileWriter::writeAll(m_file, m_pending).value_or(QString());
+    // A disk that takes the rows into its cache may still refuse them for
+    // room when they are due to reach it.
+    if (failure.isEmpty())
+        failure = FileWriter::syncToDisk(m_file).value_or(QString());
     m_file.close();
     if (failure.isEmpty() && m_file.error() != QFileDevice::NoError)
         failure = m_file.errorString();
-    emit ended(failure.isEmpty() ? end : End::WriteFailed, m_file.fileName(), m_rows, failure);
+    if (failure.isEmpty()) {
+        m_keptEnd += m_pending.size();
+        m_keptRows = m_rows;
+        m_rowEnds.clear();
+    } else {
+        keepWholeRows();
+    }
+    m_pending.clear();
+    emit ended(failure.isEmpty() ? end : End::WriteFailed, m_path, m_rows, failure);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -23,6 +25,8 @@ class ReadingRecorder : public QObject
 
 public:
     static constexpr std::chrono::milliseconds FlushInterval{1000};
+    /// Rows gathered beyond this many bytes go to the file at once.
+    static constexpr qsizetype PendingLimit = 64 * 1024;
 
     /// Why a recording ended.
     enum class End {
@@ -42,7 +46,7 @@ public:
     void stop() { finish(End::Asked); }
 
     bool isRecording() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
     /// The readings written so far in this recording.
     qint64 rows() const { return m_rows; }
 
@@ -59,11 +63,24 @@ private:
     void write(Columns columns, const QString &row);
     void flush();
     void finish(End end, const QString &error = {});
+    /// After a failed write, cuts the file back to the whole rows that
+    /// reached it, or removes it when none did; m_rows becomes the number
+    /// of rows kept.
+    void keepWholeRows();
 
     Session &m_session;
     QFile m_file;
+    /// A device or a pipe is opened by its handle, which keeps no name.
+    QString m_path;
     QTimer m_flushTimer;
     Columns m_columns = Columns::None;
     qint64 m_rows = 0;
-    bool m_unflushed = false;
+    /// Rows known to be in the file, those up to the last write that
+    /// succeeded, and where the last of them ends; the file offsets where
+    /// each pending row ends.
+    qint64 m_keptRows = 0;
+    qint64 m_keptEnd = 0;
+    QList<qint64> m_rowEnds;
+    /// Rows written since the last write to the file.
+    QByteArray m_pending;
 };

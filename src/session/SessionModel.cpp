@@ -3,6 +3,7 @@
 
 #include "ConfigReply.h"
 #include "IdentityReply.h"
+#include "SafeText.h"
 
 SessionModel::SessionModel(QObject *parent)
     : QObject(parent)
@@ -92,8 +93,10 @@ void SessionModel::setRestoreEnabled(bool enabled)
 
 void SessionModel::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    emit captionChanged(caption);
+    // The caption is made of what the sensor said about itself: a peer
+    // that sends escape codes or a page of text must not reach the title bar.
+    m_caption = SafeText::bounded(caption);
+    emit captionChanged(m_caption);
 }
 
 void SessionModel::setStatusMessage(const QString &text)
@@ -168,11 +171,24 @@ void SessionModel::logLine(const QString &text)
 RecordedSensor SessionModel::recordedSensor() const
 {
     const SensorIdentity &identity = m_state.Identity;
-    return RecordedSensor{identity.SensorId, identity.TypeCode, identity.Firmware, identity.Version,
-                          identity.TypeName};
+    // Every field is what the sensor sent: a record keeps it safe to show
+    // and of a bounded length.
+    return RecordedSensor{SafeText::bounded(identity.SensorId), SafeText::bounded(identity.TypeCode),
+                          SafeText::bounded(identity.Firmware), SafeText::bounded(identity.Version),
+                          SafeText::bounded(identity.TypeName)};
 }
 
 void SessionModel::reportAction(const ActionRecord &record)
 {
-    emit actionReported(record);
+    // The configuration reply is kept as the sensor sent it, within the
+    // bound of every field that came from the sensor.
+    const QLatin1String configKey(ActionRecord::ConfigTextKey);
+    const auto configText = record.details.constFind(configKey);
+    if (configText == record.details.cend() || SafeText::bounded(*configText) == *configText) {
+        emit actionReported(record);
+        return;
+    }
+    ActionRecord kept = record;
+    kept.details.insert(configKey, SafeText::bounded(*configText));
+    emit actionReported(kept);
 }

@@ -29,6 +29,13 @@ std::optional<QString> CommandRecall::down()
     return m_position == m_commands.size() ? m_typed : m_commands.at(m_position);
 }
 
+void CommandRecall::setCommands(const QStringList &commands)
+{
+    m_commands.clear();
+    for (const QString &command : commands)
+        add(command);
+}
+
 void CommandRecall::reset()
 {
     m_position = m_commands.size();

@@ -6,9 +6,10 @@
 
 #include <optional>
 
-/// The commands typed this session, stepped through with Up and Down as in
-/// a shell: Up goes to older ones, Down back towards the entry being typed,
-/// which is kept while the user looks.
+/// The commands typed, stepped through with Up and Down as in a shell: Up
+/// goes to older ones, Down back towards the entry being typed, which is
+/// kept while the user looks. The commands of an earlier run can be handed
+/// in, so that they are there after a restart.
 class CommandRecall
 {
 public:
@@ -25,6 +26,9 @@ public:
     std::optional<QString> down();
     /// Stepping ends; the next Up starts from the newest command.
     void reset();
+    /// Takes commands (oldest first) as the ones kept, as add() would have
+    /// kept them: no empty one, none twice in a row, the newest Capacity.
+    void setCommands(const QStringList &commands);
 
     const QStringList &commands() const { return m_commands; }
 

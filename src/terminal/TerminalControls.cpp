@@ -88,6 +88,7 @@ QCoro::Task<> TerminalControls::sendEntry()
 {
     const QString text = m_terminal.EDCentry()->text();
     m_recall.add(text);
+    emit recallChanged(m_recall.commands());
     co_await m_session.terminal().sendEntry(text);
 }
 

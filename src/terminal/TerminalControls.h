@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class SensorSession;
 class TerminalPage;
@@ -28,12 +29,18 @@ public:
     /// step through the commands sent, Escape empties the entry.
     void EDCentryKeyDown(int key);
     const CommandRecall &recall() const { return m_recall; }
+    /// The commands of an earlier run, oldest first, to step back through.
+    void setRecalledCommands(const QStringList &commands) { m_recall.setCommands(commands); }
     /// The entry's text sent, the entry ready for the next one afterwards.
     QCoro::Task<> sendEntry();
     QCoro::Task<> BtnPollSensorClick();
     QCoro::Task<> BtnSwitchDebugClick();
     QCoro::Task<> BtnPollDebugClick();
     QCoro::Task<> BtnClrHistClick();
+
+signals:
+    /// A command was sent: the commands kept now, oldest first.
+    void recallChanged(const QStringList &commands);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

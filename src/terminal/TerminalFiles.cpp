@@ -2,6 +2,7 @@
 #include "TerminalFiles.h"
 
 #include "DesktopFileOpener.h"
+#include "FileWriter.h"
 #include "HandlerGuard.h"
 #include "HistoryExport.h"
 #include "PromptService.h"
@@ -13,7 +14,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -136,19 +136,16 @@ QCoro::Task<> TerminalFiles::BtnExcelClick()
         co_await m_session.prompts.message(ExportErrorMessage, QStringLiteral("Error"));
         co_return;
     }
-    if (const std::optional<QString> failure = m_opener->open(path))
-        co_await m_session.prompts.message(QStringLiteral("Exception ") + *failure, QStringLiteral("VerroLink"));
+    // The desktop says only that nothing opened the file; the file itself
+    // is written and where the user can open it.
+    if (m_opener->open(path))
+        co_await m_session.prompts.message(NotOpenedMessage.arg(QDir::toNativeSeparators(path)),
+                                           QStringLiteral("Warning"));
 }
 
 bool TerminalFiles::writeExport(const QString &path) const
 {
     // The application's own data directory may not exist yet.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = HistoryExport::fileBytes(m_terminal.historyLines());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFile::NoError;
+    return !FileWriter::write(path, HistoryExport::fileBytes(m_terminal.historyLines()));
 }

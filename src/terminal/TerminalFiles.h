@@ -38,6 +38,10 @@ public:
         QStringLiteral("The log file %1 could not be written (%2). Logging has stopped; everything logged before is "
                        "kept in the file.");
     static inline const QString ExportErrorMessage = QStringLiteral("Cant create file, Ensure Excel is not running");
+    /// The export is written but no application took it: where it is.
+    static inline const QString NotOpenedMessage =
+        QStringLiteral("The history is saved in %1, but no application opened it. Open the file in a spreadsheet "
+                       "application to see it.");
 
     TerminalFiles(Session &session, TerminalPage &terminal, TerminalLog &log, StatusText statusText,
                   QObject *parent = nullptr);

@@ -1,31 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TerminalLog.h"
 
+#include "FileWriter.h"
+
 #include <QFile>
-
-#include <cerrno>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <QFileInfo>
 
 namespace {
-
-/// Hands what the system holds of the file to the disk itself; the
-/// system's reason when it cannot, empty when done.
-QString syncToDisk(int handle)
-{
-    if (handle < 0)
-        return QStringLiteral("The file has no handle to write through");
-#ifdef Q_OS_WIN
-    const bool synced = _commit(handle) == 0;
-#else
-    const bool synced = fsync(handle) == 0;
-#endif
-    return synced ? QString() : qt_error_string(errno);
-}
 
 std::unique_ptr<QIODevice> openFile(const QString &path)
 {
@@ -53,17 +34,38 @@ bool TerminalLog::open(const QString &path, const QString &date)
 {
     close();
     m_device = m_factory(path);
-    if (!m_device || !m_device->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_device || !openDevice(path)) {
         m_device.reset();
         return false;
     }
     m_path = path;
+    m_kept = 0;
     if (!put(fileText(QStringLiteral("Date: %1").arg(date))) || !put(fileText(QLatin1Char('\n') + Title))) {
         m_device.reset();
+        // Part of a header is no log: nothing is left that looks like one.
+        if (isRegularFile(path))
+            QFile::remove(path);
         m_path.clear();
         return false;
     }
     return true;
+}
+
+bool TerminalLog::isRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile() && !FileWriter::isSpecialFile(path);
+}
+
+bool TerminalLog::openDevice(const QString &path)
+{
+    // Every text goes to the disk as it comes: a buffer would only hide
+    // the reason a write failed.
+    constexpr QIODevice::OpenMode Mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    // A file is opened as every stream of lines is: a pipe nobody reads is
+    // refused at once instead of holding the window until someone does.
+    if (auto *file = qobject_cast<QFile *>(m_device.get()))
+        return !FileWriter::openStream(*file, path, Mode);
+    return m_device->open(Mode);
 }
 
 void TerminalLog::close()
@@ -80,6 +82,9 @@ void TerminalLog::write(const QString &text)
     // in the file already stays there.
     const QString reason = m_error;
     close();
+    // A text the failure cut short would read as one the sensor sent.
+    if (isRegularFile(m_path) && QFileInfo(m_path).size() > m_kept)
+        QFile::resize(m_path, m_kept);
     if (m_onFailure)
         m_onFailure(reason);
 }
@@ -93,8 +98,8 @@ QByteArray TerminalLog::fileText(const QString &text)
 
 bool TerminalLog::put(const QByteArray &bytes)
 {
-    if (m_device->write(bytes) != bytes.size()) {
-        m_error = m_device->errorString();
+    if (const std::optional<QString> failure = FileWriter::writeAll(*m_device, bytes)) {
+        m_error = *failure;
         return false;
     }
     // On the disk at once, past the system's own cache too: what the user
@@ -106,6 +111,9 @@ bool TerminalLog::put(const QByteArray &bytes)
         m_error = file->errorString();
         return false;
     }
-    m_error = syncToDisk(file->handle());
-    return m_error.isEmpty();
+    m_error = FileWriter::syncToDisk(*file).value_or(QString());
+    if (!m_error.isEmpty())
+        return false;
+    m_kept = file->size();
+    return true;
 }

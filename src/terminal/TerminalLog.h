@@ -56,10 +56,15 @@ private:
     /// Writes bytes through to the disk; false, with m_error set, when any
     /// step fails.
     bool put(const QByteArray &bytes);
+    /// Opens the new device for writing, emptied.
+    bool openDevice(const QString &path);
+    static bool isRegularFile(const QString &path);
 
     DeviceFactory m_factory;
     FailureHandler m_onFailure;
     QString m_error;
     std::unique_ptr<QIODevice> m_device;
     QString m_path;
+    /// How much of the file holds whole texts that reached the disk.
+    qint64 m_kept = 0;
 };

@@ -4,6 +4,8 @@
 #include "ConfigFile.h"
 #include "ConfigurationFiles.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,33 @@ TEST_F(ConfigurationFilesWindow, SaveKeepsTheSensorAsItIsNow)
     EXPECT_EQ(file.configText, QString::fromLatin1(simConfig().toLine()));
     EXPECT_EQ(file.identity.TypeName, QStringLiteral("60mm Verro sensor"));
     EXPECT_TRUE(promptTexts().isEmpty()) << promptTexts().join(u'|').toStdString();
+}
+
+TEST_F(ConfigurationFilesWindow, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    const WriteTargets::FullFileSystem fs;
+    if (!fs.unavailable().empty())
+        GTEST_SKIP() << fs.unavailable();
+    const QString target = fs.path(QStringLiteral("a.vlcfg"));
+    const QByteArray old = "VerroLinkConfiguration = 1\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    ASSERT_TRUE(fs.fill());
+    start("AAA");
+    answerFileDialogs(target);
+
+    choose("SaveConfiguration1");
+
+    EXPECT_EQ(titledPrompts(),
+              QStringList{QStringLiteral("Error: The configuration was not saved: cannot write %1: No space left on "
+                                         "device.")
+                              .arg(target)});
+    fs.unfill();
+    EXPECT_EQ(fileBytes(target), old);
+    EXPECT_EQ(fs.entries(), QStringList{QStringLiteral("a.vlcfg")});
 }
 
 TEST_F(ConfigurationFilesWindow, CancelledSaveSendsAndWritesNothing)

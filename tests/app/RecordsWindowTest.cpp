@@ -142,7 +142,10 @@ TEST_F(RecordsWindow, EveryActionOnTheSensorLeavesItsRecord)
         EXPECT_FALSE(record.value(QStringLiteral("station")).toString().isEmpty()) << kind;
     }
     const QJsonObject write = firstOf(records, QStringLiteral("configuration-write"));
-    EXPECT_EQ(write.value(QStringLiteral("outcome")).toString(), QStringLiteral("pass"));
+    // The range is written without a re-read to judge it by.
+    EXPECT_EQ(write.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"));
+    EXPECT_EQ(firstOf(records, QStringLiteral("identification")).value(QStringLiteral("outcome")).toString(),
+              QStringLiteral("done"));
     EXPECT_EQ(write.value(QStringLiteral("details")).toObject().value(QStringLiteral("Parameter")).toString(),
               QStringLiteral("Range"));
     const QJsonObject calibration = firstOf(records, QStringLiteral("calibration"));

@@ -75,6 +75,7 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
         "  Program Program1 disabled",
         "&Help Help1",
         "  &Contents Contents1 disabled",
+        "  &User Guide UserGuide1",
         "  &About About1",
     };
     EXPECT_EQ(describeMenus(window().menuBar()), expected);

@@ -210,4 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto &info) { return std::string(info.param.label); });
 
+TEST(CliCommandsText, IdentifyPrintsTheSensorsControlCharactersEscaped)
+{
+    const CommandRun run =
+        runCommand({QStringLiteral("identify")}, [](SimSensor &sensor) { sensor.identity().sensorId = "12\x1b[2J34"; });
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QChar(0x1b))) << "a raw escape reaches the terminal";
+    EXPECT_TRUE(run.out.contains(QStringLiteral("SensorId  12\\x1b[2J34\n"))) << run.out.toStdString();
+}
+
+TEST(CliCommandsText, DiffPrintsTheSensorsTypeCodeEscaped)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.vlcfg"));
+    ASSERT_EQ(runCommand({QStringLiteral("save"), saved}).status, 0);
+    const CommandRun run = runCommand({QStringLiteral("diff"), saved},
+                                      [](SimSensor &sensor) { sensor.identity().typeCode = "A\x1b\x07"; });
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("TypeCode: sensor A\\x1b\\x07, file AAB\n"))) << run.out.toStdString();
+}
+
 } // namespace

@@ -344,6 +344,49 @@ TEST_F(CliEndToEnd, CtrlCEndsAStreamCleanly)
     EXPECT_TRUE(stream.readAllStandardError().isEmpty());
 }
 
+TEST_F(CliEndToEnd, AFloodOfLinesThatAreNotReadingsIsToldOnceAndCounted)
+{
+    // Each reply is followed by junk without a line end, which spoils the next
+    // (or, as the timing falls, comes as a line of its own).
+    Simulator sim({QStringLiteral("--fault"), QStringLiteral("garbage")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=") + sim.device());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    QProcess stream;
+    stream.setProcessEnvironment(env);
+    stream.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"),
+                 {QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("50")});
+    ASSERT_TRUE(stream.waitForStarted(5000));
+    QByteArray err;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            err += stream.readAllStandardError();
+            return err.contains('\n');
+        },
+        10000));
+    QTest::qWait(1500);
+    ::kill(pid_t(stream.processId()), SIGINT);
+    const bool ended = stream.waitForFinished(5000);
+    if (!ended)
+        stream.kill();
+    ASSERT_TRUE(ended);
+    err += stream.readAllStandardError();
+    const QStringList told = QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts);
+    // Readings that come between the junk now and then do not make it told again.
+    ASSERT_EQ(told.size(), 2) << err.toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("verrolink-cli: skipped a data line: '")))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("\\x7f~#"))) << told.first().toStdString();
+    static const QRegularExpression counted(
+        QStringLiteral("^verrolink-cli: \u2026 and [1-9][0-9,]* more lines that were not readings$"));
+    EXPECT_TRUE(counted.match(told.last()).hasMatch()) << told.last().toStdString();
+    for (const QString &line : told) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7f) << line.toStdString();
+    }
+}
+
 TEST_F(CliEndToEnd, LiveStreamGivesPositionCoilsStrengthAndTemperature)
 {
     Simulator sim({QStringLiteral("--position"), QStringLiteral("1234"), QStringLiteral("--temperature"),

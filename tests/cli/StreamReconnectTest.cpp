@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,13 +40,14 @@ protected:
 
     /// The simulator answering after a latency, so that rows come at a
     /// pace the test can follow.
-    void startSimulator()
+    void startSimulator(const QStringList &more = {})
     {
         ASSERT_TRUE(m_dir.isValid());
         m_link = m_dir.filePath(QStringLiteral("sensor"));
         m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--latency"), QStringLiteral("40"),
                                                          QStringLiteral("--motion"), QStringLiteral("sweep"),
-                                                         QStringLiteral("--link"), m_link});
+                                                         QStringLiteral("--link"), m_link}
+                                             + more);
         ASSERT_FALSE(m_sim->device().isEmpty()) << "verrolink-sim did not start";
     }
 
@@ -122,6 +124,30 @@ TEST_P(StreamAcrossUnplug, RowsGoOnAfterThePlugInWithOneLineAboutTheLoss)
     ASSERT_EQ(err.size(), 1) << QString::fromUtf8(m_err).toStdString();
     EXPECT_TRUE(err[0].startsWith(QStringLiteral("verrolink-cli: the sensor on "))) << err[0].toStdString();
     EXPECT_TRUE(err[0].endsWith(LossSuffix)) << err[0].toStdString();
+}
+
+TEST_P(StreamAcrossUnplug, AnotherSensorPluggedInIsToldOnceAndTheStreamGoesOnWaiting)
+{
+    const StreamAcrossUnplugCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startSimulator({QStringLiteral("--replug-as"), QStringLiteral("AAE")}));
+    ASSERT_NO_FATAL_FAILURE(startStream(c));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return outLines().size() >= 2; }, 10000))
+        << "no rows: " << m_err.toStdString();
+    m_sim->sendSignal(SIGUSR1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errLines().isEmpty(); }, 10000)) << "the loss is not told";
+    const qsizetype rows = outLines().size();
+    m_sim->sendSignal(SIGUSR2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return errLines().size() >= 2; }, 10000)) << "the other sensor is not told";
+    // Several watches later: still waiting, and told once.
+    QTest::qWait(int(4 * 500));
+    EXPECT_EQ(m_stream.state(), QProcess::Running);
+    EXPECT_EQ(outLines().size(), rows) << "rows of another sensor";
+    const QStringList err = errLines();
+    ASSERT_EQ(err.size(), 2) << QString::fromUtf8(m_err).toStdString();
+    EXPECT_TRUE(err[0].endsWith(LossSuffix)) << err[0].toStdString();
+    static const QRegularExpression other(QStringLiteral("^verrolink-cli: another sensor \\(AAE \\d+\\) answers on "));
+    EXPECT_TRUE(other.match(err[1]).hasMatch()) << err[1].toStdString();
+    EXPECT_TRUE(err[1].endsWith(QStringLiteral("; waiting for AAB 123456"))) << err[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, StreamAcrossUnplug,

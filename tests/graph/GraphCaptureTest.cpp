@@ -32,6 +32,8 @@ TEST_F(GraphCapture, WritesTheWindowAtItsOuterSizeAndReplacesTheFile)
         old.write("not a picture");
     }
     click(graph().BtnCapture());
+    EXPECT_EQ(window().statusPanelText(1),
+              QStringLiteral("Window captured in ") + QDir::toNativeSeparators(capturePath()));
     const QImage first(capturePath(), "BMP");
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first.size(), window().frameGeometry().size());
@@ -69,6 +71,8 @@ TEST_F(GraphCapture, ACaptureThatCannotBeSavedSaysSo)
     EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("Error: Cannot create file \"")
                                       + QDir::toNativeSeparators(capturePath())))
         << prompts[0].toStdString();
+    EXPECT_EQ(window().statusPanelText(1),
+              QStringLiteral("The window could not be captured in ") + QDir::toNativeSeparators(capturePath()));
 }
 
 } // namespace

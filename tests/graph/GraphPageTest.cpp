@@ -84,14 +84,16 @@ TEST_P(GraphWindowKinds, HidingThePageDuringARunFreesTheControlsAndEndsTheRun)
     EXPECT_FALSE(loop().isRunning());
     EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
-    // The pass under way when the page went ended with its data reply, no
-    // "P" after it; then the Manual Setup page read the configuration again.
+    // The pass under way when the page went was completed, nothing drawn,
+    // its "P" included; then the Manual Setup page read the configuration
+    // again.
     const QStringList received = lines();
-    EXPECT_EQ(received, QStringList({"", "P", "", "P", "", "C"})) << received.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(received, QStringList({"", "P", "", "P", "", "P", "C"}))
+        << received.join(QLatin1Char('|')).toStdString();
     // The link stayed the run's a while after its last reply, for replies
     // still on their way.
-    ASSERT_EQ(m_dataReplyAtMs.size(), 3);
-    EXPECT_GE(port().receivedLines().constLast().atMs - m_dataReplyAtMs.constLast(),
+    ASSERT_EQ(m_switchReplyAtMs.size(), 3);
+    EXPECT_GE(port().receivedLines().constLast().atMs - m_switchReplyAtMs.constLast(),
               double(GraphRun::HideSettle.count()));
     EXPECT_TRUE(promptTexts().isEmpty());
 }

@@ -13,12 +13,12 @@ TEST_F(GraphWindow, StartSendsABareReturnThenPFiftyMillisecondsAfterTheDataReply
 
     const QList<SimulatedPort::LineRecord> &received = port().receivedLines();
     // Four whole passes; the fifth had sent its data request when Stop was
-    // clicked, and ends with its reply: no "P" after it.
-    ASSERT_EQ(received.size(), 9) << lines().join(QLatin1Char('|')).toStdString();
+    // clicked, and is completed: its "P" too, at its pace, and nothing after.
+    ASSERT_EQ(received.size(), 10) << lines().join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < received.size(); ++i)
         EXPECT_EQ(received[i].line, i % 2 == 0 ? QByteArray() : QByteArray("P")) << i;
-    ASSERT_GE(m_dataReplyAtMs.size(), 4);
-    for (int pass = 0; pass < 4; ++pass) {
+    ASSERT_EQ(m_dataReplyAtMs.size(), 5);
+    for (int pass = 0; pass < 5; ++pass) {
         const double dataReply = m_dataReplyAtMs[pass];
         const double switchRequest = received[2 * pass + 1].atMs;
         EXPECT_GE(switchRequest - dataReply, 50.0) << "pass " << pass + 1;
@@ -106,20 +106,26 @@ TEST_F(GraphWindow, TheSwitchReadingsOfALongRunLeaveTheHistoryEmptyPassByPass)
     EXPECT_EQ(history.blockCount(), 1) << "an empty document";
 }
 
-TEST_F(GraphWindow, StopDuringThePauseEndsTheRunWithoutTheSwitchRequest)
+TEST_F(GraphWindow, StopDuringThePauseEndsTheRunAfterTheSwitchRequest)
 {
     openGraph();
+    sensor().activator().setPosition(1234);
     // Stop while the third pass waits its 50 ms.
     run([this](Receiver receiver, int count) {
         if (receiver == Receiver::DataPkt && count == 3)
             click(graph().BtnStopGraph());
     });
 
-    EXPECT_EQ(lines(), QStringList({"", "P", "", "P", ""}));
+    // The pass is completed: its switch request goes out when its pause is over.
+    EXPECT_EQ(lines(), QStringList({"", "P", "", "P", "", "P"}));
+    ASSERT_EQ(m_dataReplyAtMs.size(), 3);
+    EXPECT_GE(port().receivedLines().constLast().atMs - m_dataReplyAtMs.constLast(), 50.0);
+    EXPECT_EQ(m_switchReplyAtMs.size(), 3) << "its reply is the run's own";
+    EXPECT_FALSE(window().link().flags().CommsFailed);
     EXPECT_FALSE(loop().isRunning());
     EXPECT_FALSE(graph().BtnStopGraph()->isEnabled());
     EXPECT_TRUE(graph().BtnStartGraph()->isEnabled());
-    // Stop empties the chart.
+    // Stop empties the chart, and what came after it is not drawn.
     Tpgraph *chart = graph().PositionGraph();
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->Full());
@@ -134,6 +140,8 @@ struct InFlightStopCase {
     /// The lines the sensor has received when Stop is clicked; the last one
     /// still waits for its reply.
     QStringList receivedAtStop;
+    /// The lines it has received when the run is over: the pass completed.
+    QStringList receivedAtEnd;
 };
 
 std::ostream &operator<<(std::ostream &os, const InFlightStopCase &c)
@@ -145,7 +153,7 @@ class GraphStopInFlight : public GraphWindow, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(GraphStopInFlight, TheRunTakesTheReplyThenEndsWithoutSendingTheRestOfItsPass)
+TEST_P(GraphStopInFlight, TheRunCompletesItsPassTakingEveryReplyAndShowsNothingMore)
 {
     const InFlightStopCase &c = GetParam();
     openGraph();
@@ -159,10 +167,10 @@ TEST_P(GraphStopInFlight, TheRunTakesTheReplyThenEndsWithoutSendingTheRestOfItsP
     run(&GraphWindow::noAction);
 
     ASSERT_EQ(receivedAtClick, c.receivedAtStop.size()) << "Stop was never clicked";
-    EXPECT_EQ(lines(), c.receivedAtStop) << "nothing is sent after Stop";
-    // The reply on its way was the run's own: taken, not left for the next user.
-    const int dataRequests = int(c.receivedAtStop.count(QString()));
-    EXPECT_EQ(m_dataReplyAtMs.size(), dataRequests);
+    EXPECT_EQ(lines(), c.receivedAtEnd) << "the pass is completed, and nothing is sent after it";
+    // The replies on their way were the run's own: taken, not left for the next user.
+    EXPECT_EQ(m_dataReplyAtMs.size(), int(c.receivedAtEnd.count(QString())));
+    EXPECT_EQ(m_switchReplyAtMs.size(), int(c.receivedAtEnd.count(QStringLiteral("P"))));
     EXPECT_FALSE(window().link().flags().CommsFailed);
     // Stop emptied the chart; the reply that came after it is not drawn.
     const Tpgraph &chart = *graph().PositionGraph();
@@ -174,9 +182,30 @@ TEST_P(GraphStopInFlight, TheRunTakesTheReplyThenEndsWithoutSendingTheRestOfItsP
 
 INSTANTIATE_TEST_SUITE_P(
     GraphRun, GraphStopInFlight,
-    ::testing::Values(InFlightStopCase{"WhileTheDataRequestWaits", {"", "P", ""}},
-                      InFlightStopCase{"WhileTheSwitchRequestWaits", {"", "P", "", "P"}}),
+    ::testing::Values(InFlightStopCase{"WhileTheDataRequestWaits", {"", "P", ""}, {"", "P", "", "P"}},
+                      InFlightStopCase{"WhileTheSwitchRequestWaits", {"", "P", "", "P"}, {"", "P", "", "P"}}),
     [](const auto &info) { return std::string(info.param.label); });
+
+// Closing is no Stop: the window is going, and the pass under way ends
+// where it is.
+TEST_F(GraphWindow, ClosingWhileTheDataRequestWaitsSendsNothingMore)
+{
+    openGraph();
+    answerAfter(40);
+    bool closed = false;
+    m_trigger.when([this] { return lines() == QStringList({"", "P", ""}); },
+                   [&] {
+                       closed = true;
+                       window().close();
+                   });
+    run(&GraphWindow::noAction);
+    QTest::qWait(200);
+
+    ASSERT_TRUE(closed) << "the window was never closed";
+    EXPECT_EQ(lines(), QStringList({"", "P", ""}));
+    EXPECT_FALSE(loop().isRunning());
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
 
 TEST_F(GraphWindow, AMenuWriteEndsTheRunBeforeItWritesAndNothingOfTheRunComesBetweenItsCommands)
 {
@@ -191,10 +220,11 @@ TEST_F(GraphWindow, AMenuWriteEndsTheRunBeforeItWritesAndNothingOfTheRunComesBet
 
     const QStringList received = lines();
     ASSERT_GE(received.size(), 4) << received.join(QLatin1Char('|')).toStdString();
-    // The run ended with the reply to its last request; then the write and
-    // its read-backs, with no request of the run between or after them.
-    EXPECT_EQ(received.mid(0, 3), QStringList({"", "P", ""}));
-    EXPECT_EQ(received.mid(3), QStringList({"Cal#0401", "C", "V", "C"}))
+    // The run completed the pass under way, its "P" included; then the
+    // write and its read-backs, with no request of the run between or after
+    // them.
+    EXPECT_EQ(received.mid(0, 4), QStringList({"", "P", "", "P"}));
+    EXPECT_EQ(received.mid(4), QStringList({"Cal#0401", "C", "V", "C"}))
         << received.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(item("Reverse1").isChecked()) << "the sensor reported the new mode";
     EXPECT_FALSE(loop().isRunning());

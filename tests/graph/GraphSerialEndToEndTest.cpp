@@ -81,12 +81,12 @@ TEST_F(GraphSerialEndToEnd, PassesOfABareReturnThenPFiftyMillisecondsLaterPlotTh
     ASSERT_TRUE(ended) << "the run did not end";
 
     const QList<Logged> lines = logged(300);
-    // Every pass sends both requests; the one under way at Stop had sent its
-    // data request and ends with its reply.
-    ASSERT_EQ(lines.size(), 2 * Passes + 1);
+    // Every pass sends both requests, the one under way at Stop too: it had
+    // sent its data request and is completed with its "P".
+    ASSERT_EQ(lines.size(), 2 * Passes + 2);
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].line, i % 2 == 0 ? QString() : QStringLiteral("P")) << i;
-    for (int pass = 0; pass < Passes; ++pass) {
+    for (int pass = 0; pass <= Passes; ++pass) {
         // "P" follows the data reply by 50 ms, so its request by more.
         EXPECT_GE(lines[2 * pass + 1].atMs - lines[2 * pass].atMs, 50.0)
             << "pass " << pass + 1;

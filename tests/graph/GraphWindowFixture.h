@@ -78,6 +78,7 @@ protected:
                                  m_dataReplyAtMs << port().nowMs();
                                  count = ++data;
                              } else if (receiver == Receiver::CmdResponsePkt) {
+                                 m_switchReplyAtMs << port().nowMs();
                                  count = ++switches;
                              } else {
                                  return;
@@ -123,5 +124,6 @@ protected:
     }
 
     QList<double> m_dataReplyAtMs;
+    QList<double> m_switchReplyAtMs;
     ConditionTrigger m_trigger;
 };

@@ -233,6 +233,8 @@ TEST_F(RecordReadings, AFileThatCannotBeWrittenIsSaidSoAndTheRecordingEnds)
         << prompts[0].toStdString();
     EXPECT_TRUE(prompts[0].endsWith(
         QStringLiteral("). Recording has stopped; every reading before is kept in the file.")));
+    EXPECT_EQ(window().statusPanelText(1),
+              QStringLiteral("Recording stopped, the file could not be written: 0 readings in full"));
 }
 
 TEST_F(RecordReadings, AGraphRunOverARealPortIsRecordedUntilTheDeviceGoes)

@@ -102,6 +102,9 @@ TEST_F(HistoryWindow, ShowsTheSensorsRecordsSortedAndFilteredByKind)
     EXPECT_EQ(column(*window, TFrmHistory::StationColumn),
               (QStringList{"bench-1", "bench-2", "bench-3", "bench-4"}));
     EXPECT_EQ(window->statusLabel()->text(), QStringLiteral("4 records"));
+    // The identification judged nothing; the calibrations and the write
+    // read back did.
+    EXPECT_EQ(column(*window, TFrmHistory::OutcomeColumn), (QStringList{"done", "pass", "pass", "pass"}));
 
     window->table()->sortByColumn(TFrmHistory::TimeColumn, Qt::DescendingOrder);
     EXPECT_EQ(column(*window, TFrmHistory::StationColumn),
@@ -129,7 +132,7 @@ TEST_F(HistoryWindow, SaveReportWritesThePdfWhereTheUserChose)
     window->setFileDialog(std::move(dialog));
     QSignalSpy saved(window.get(), &TFrmHistory::reportSaved);
     QTest::mouseClick(window->saveReportButton(), Qt::LeftButton);
-    EXPECT_EQ(asked->m_suggested, QStringLiteral("report-H-100.pdf"));
+    EXPECT_EQ(QFileInfo(asked->m_suggested).fileName(), QStringLiteral("report-H-100.pdf"));
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.constFirst().constFirst().toString(), path);
 
@@ -140,6 +143,65 @@ TEST_F(HistoryWindow, SaveReportWritesThePdfWhereTheUserChose)
     EXPECT_TRUE(out.contains(QStringLiteral("Traceability report of sensor H-100"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("OTHER")));
 }
+
+struct StartCase {
+    const char *label;
+    bool documentsFolder; ///< whether the home folder has one
+    const char *folder;   ///< where the dialog starts, under the home folder
+};
+
+std::ostream &operator<<(std::ostream &os, const StartCase &c)
+{
+    return os << c.label;
+}
+
+/// A home folder of the test's own, given back at the end.
+class HistoryDialogStart : public HistoryWindow, public ::testing::WithParamInterface<StartCase>
+{
+protected:
+    void SetUp() override
+    {
+        HistoryWindow::SetUp();
+        ASSERT_TRUE(m_home.isValid());
+        m_savedHome = qgetenv("HOME");
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", m_savedHome);
+        if (m_savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    }
+
+    QTemporaryDir m_home;
+    QByteArray m_savedHome;
+    QByteArray m_savedConfig;
+};
+
+TEST_P(HistoryDialogStart, SaveReportStartsInTheDocumentsFolder)
+{
+    if (GetParam().documentsFolder)
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Documents")));
+    const auto window = openWindow();
+    ASSERT_TRUE(window);
+    auto dialog = std::make_unique<AnsweringDialog>(QString());
+    AnsweringDialog *asked = dialog.get();
+    window->setFileDialog(std::move(dialog));
+
+    QTest::mouseClick(window->saveReportButton(), Qt::LeftButton);
+
+    EXPECT_EQ(asked->m_suggested, QDir(m_home.path()).filePath(QString::fromLatin1(GetParam().folder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    History, HistoryDialogStart,
+    ::testing::Values(StartCase{"DocumentsFolder", true, "Documents/report-H-100.pdf"},
+                      StartCase{"HomeWhereThereIsNone", false, "report-H-100.pdf"}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(HistoryWindow, CancellingOrAnUnwritableFileSavesNothingAndSaysSo)
 {

@@ -146,6 +146,23 @@ TEST_F(ProductionCalibrationTest, TheSimulatedJigIsCalibratedAndKeepsTheFactor)
     EXPECT_TRUE(titledPrompts().isEmpty());
 }
 
+TEST_F(ProductionCalibrationTest, CalibrateWritesTheFactorInReadOnlyModeToo)
+{
+    startTerminal();
+    // The jig's calibration is the advanced mode's own: it is not among
+    // the controls that the write mode governs.
+    item("AllowChanges").trigger();
+    ASSERT_FALSE(window().isWriteMode());
+    showPage("TabSheet9");
+    ASSERT_TRUE(production().BtnCalOffset()->isEnabled());
+
+    press(production().BtnCalOffset());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linesReceived().contains(QStringLiteral("Piggy#1B04")); }, 1000));
+    EXPECT_EQ(linesReceived().constFirst(), QStringLiteral("Qwong#1910"));
+    EXPECT_EQ(sensor().config().systemOffset, 0x1B);
+}
+
 TEST_F(ProductionCalibrationTest, ASilentSensorEndsWithTheMessageAfterTenTimeOuts)
 {
     startTerminal();

@@ -5,9 +5,12 @@
 #include "RecordSamples.h"
 #include "RecordsBackend.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -184,6 +187,67 @@ TEST_P(RecordsCli, AReportRendersWithTheSensorsIdentityAndCalibration)
             dark += qGray(page.pixel(x, y)) < 128;
     }
     EXPECT_GT(dark, 500) << "the page has text on it";
+}
+
+/// A file of records as the window saves those it could not keep.
+QString recordsFile(const QString &dir, const QString &name, const QList<ActionRecord> &records)
+{
+    const QString path = QDir(dir).filePath(name);
+    RecordJson::save(path, records);
+    return path;
+}
+
+TEST_P(RecordsCli, ImportAddsEachRecordOnceByItsId)
+{
+    QList<ActionRecord> saved;
+    for (const ActionRecord::Kind kind : {ActionRecord::Kind::Identification, ActionRecord::Kind::ProductionCalibration,
+                                          ActionRecord::Kind::ConfigurationWrite}) {
+        saved << stamped(sampleRecord(kind), CliOrigin);
+        saved.last().timeMs = 1741083330000 + saved.size();
+    }
+    // One of them reached the records before.
+    keep({saved[1]});
+    const QString file = recordsFile(m_where.dir(), QStringLiteral("unkept.json"), saved);
+
+    const ProgramRun first = records({QStringLiteral("import"), file});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("Added 2 records to %1; 1 was already there.\n").arg(m_where.url().displayText()));
+    const ProgramRun again = records({QStringLiteral("import"), file});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, QStringLiteral("Added 0 records to %1; 3 were already there.\n").arg(m_where.url().displayText()));
+
+    const ProgramRun listed = records({QStringLiteral("--json")});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QJsonArray array = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 3) << listed.out.toStdString();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const auto back = RecordJson::fromJson(array[i].toObject());
+        ASSERT_TRUE(back) << i;
+        EXPECT_EQ(*back, saved[i]) << "imported as it was saved: " << i;
+    }
+}
+
+TEST_P(RecordsCli, ImportOfAFileWithABadEntryAddsNothing)
+{
+    QList<ActionRecord> saved{stamped(sampleRecord(ActionRecord::Kind::Identification), CliOrigin)};
+    QJsonArray array = RecordJson::toJson(saved);
+    QJsonObject broken = RecordJson::toJson(stamped(sampleRecord(ActionRecord::Kind::Restore), CliOrigin));
+    broken.insert(QStringLiteral("outcome"), QStringLiteral("splendid"));
+    array.append(broken);
+    const QString file = QDir(m_where.dir()).filePath(QStringLiteral("bad.json"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(array).toJson());
+    out.close();
+    keep({stamped(sampleRecord(ActionRecord::Kind::ConfigurationSaved), CliOrigin)});
+
+    const ProgramRun result = records({QStringLiteral("import"), file});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.count(u'\n'), 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("entry 2"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("outcome"))) << result.err.toStdString();
+    const ProgramRun listed = records({QStringLiteral("--json")});
+    EXPECT_EQ(QJsonDocument::fromJson(listed.out.toUtf8()).array().size(), 1) << "nothing of the file is taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordsCli, ::testing::Values(Backend::Sqlite, Backend::Postgres),

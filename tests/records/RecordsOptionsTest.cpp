@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CsvTakesNoValue", {"records", "--csv=x"}, "takes no value"},
         ParseCase{"FilterOnReport", {"report", "--sensor", "1", "--kind", "restore", "--pdf", "r.pdf"}, "--kind"},
         ParseCase{"FileOptionOnRecords", {"records", "--pdf", "r.pdf"}, "--pdf"},
-        ParseCase{"RecordsOptionOnAnotherCommand", {"identify", "--sensor", "1"}, "--sensor"}),
+        ParseCase{"RecordsOptionOnAnotherCommand", {"identify", "--sensor", "1"}, "--sensor"},
+        ParseCase{"Import", {"records", "import", "kept.json"}, ""},
+        ParseCase{"ImportWithoutFile", {"records", "import"}, "needs a FILE"},
+        ParseCase{"ImportTakesNoFilter", {"records", "import", "kept.json", "--sensor", "1"}, "--sensor"},
+        ParseCase{"ImportTakesNoFormat", {"records", "--json", "import", "kept.json"}, "--json"},
+        ParseCase{"ImportOfTwoFiles", {"records", "import", "a.json", "b.json"}, "b.json"},
+        ParseCase{"RecordsTakesNoOtherWord", {"records", "export"}, "export"}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
 TEST(RecordsArgumentsValues, ReachTheCommand)
@@ -87,6 +93,11 @@ TEST(RecordsArgumentsValues, ReachTheCommand)
     EXPECT_EQ(o.records.sensor, QStringLiteral("A1"));
     EXPECT_EQ(o.records.kind, ActionRecord::Kind::EnvironmentalTest);
     EXPECT_EQ(o.records.sinceMs, utc(4, 0, 0));
+    EXPECT_TRUE(o.records.importFile.isEmpty());
+    const CliOptions import = CliOptions::parse({QStringLiteral("records"), QStringLiteral("import"), QStringLiteral("a.json")});
+    ASSERT_TRUE(import.error.isEmpty()) << import.error.toStdString();
+    EXPECT_EQ(import.command, CliOptions::Command::Records);
+    EXPECT_EQ(import.records.importFile, QStringLiteral("a.json"));
 }
 
 } // namespace

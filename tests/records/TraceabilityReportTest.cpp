@@ -64,6 +64,25 @@ TEST(TraceabilityReportContent, EveryCalibrationShowsItsSamplesAndLimits)
     EXPECT_TRUE(html.contains(QStringLiteral("Sensor error. Cal aborted - default programmed.")));
 }
 
+TEST(TraceabilityReportContent, EachOutcomeHasItsOwnColourAndDoneIsNotAPass)
+{
+    const RecordedSensor sensor = sampleSensor(QStringLiteral("O-4"));
+    const ActionRecord identified = at(sampleRecord(ActionRecord::Kind::Identification, sensor), 1);
+    const ActionRecord calibrated = at(sampleRecord(ActionRecord::Kind::ProductionCalibration, sensor), 2);
+    const ActionRecord restored = at(sampleRecord(ActionRecord::Kind::Restore, sensor), 3);
+    ActionRecord programmed = at(sampleRecord(ActionRecord::Kind::AutoSetupProgramming, sensor), 4);
+    programmed.outcome = ActionRecord::Outcome::Aborted;
+    const QString html = TraceabilityReport(sensor.SensorId, {identified, calibrated, restored, programmed}).html();
+    const auto verdict = [](const char *colour, const char *word) {
+        return QStringLiteral("<span style=\"color:%1; font-weight:bold\">%2</span>")
+            .arg(QLatin1String(colour), QLatin1String(word));
+    };
+    EXPECT_EQ(html.count(verdict("#37474f", "DONE")), 1) << html.toStdString();
+    EXPECT_EQ(html.count(verdict("#1a7f37", "PASS")), 2) << "the calibration's row and its own section";
+    EXPECT_EQ(html.count(verdict("#c62828", "FAIL")), 1);
+    EXPECT_EQ(html.count(verdict("#b26a00", "ABORTED")), 1);
+}
+
 TEST(TraceabilityReportContent, TextsFromTheSensorAndTheStationAreNeverMarkup)
 {
     RecordedSensor sensor = sampleSensor(QStringLiteral("<img src=x>&amp;"));

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -100,6 +102,46 @@ TEST_F(ReconnectorFixture, AnotherSensorIsDetectedAfreshWithARestorePointOfItsOw
               QStringLiteral("Another sensor is connected: 60mm Verro sensor (AAA), ID 654321.\n"
                              "Its configuration is the new restore point."));
 }
+
+// --- A sensor back on the port that differs in one part of its identity ----
+
+struct ChangedIdentityCase {
+    const char *label;
+    /// Applied to the simulated sensor while it is unplugged.
+    std::function<void(SimIdentity &)> change;
+};
+
+std::ostream &operator<<(std::ostream &os, const ChangedIdentityCase &c)
+{
+    return os << c.label;
+}
+
+class ReconnectorChangedIdentity : public ReconnectorFixture, public ::testing::WithParamInterface<ChangedIdentityCase>
+{
+};
+
+TEST_P(ReconnectorChangedIdentity, IsAnotherSensorDetectedAfresh)
+{
+    QSignalSpy replaced(&m_reconnector, &Reconnector::replaced);
+    QSignalSpy resumed(&m_reconnector, &Reconnector::resumed);
+    m_harness.port->unplug();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_reconnector.isDisconnected(); }, 1000));
+    GetParam().change(m_harness.port->sensor().identity());
+    m_harness.port->clearReceivedLines();
+    ASSERT_TRUE(m_harness.port->plugIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.count() + resumed.count() > 0; }, 3000));
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(resumed.count(), 0) << "taken for the sensor that went away";
+    EXPECT_EQ(m_harness.received(), QStringList({"V", "V", "C"})) << "a full detection";
+    EXPECT_EQ(m_harness.model.state().RestoreText, m_harness.model.state().ConfigText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Identity, ReconnectorChangedIdentity,
+    ::testing::Values(ChangedIdentityCase{"SameTypeAnotherNumber", [](SimIdentity &id) { id.sensorId = "123457"; }},
+                      ChangedIdentityCase{"SameNumberOtherFirmware", [](SimIdentity &id) { id.firmware = "2411"; }},
+                      ChangedIdentityCase{"SameNumberOtherVersion", [](SimIdentity &id) { id.version = "0205"; }}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(ReconnectorFixture, ADeviceBackWithNobodyAnsweringIsWatchedOn)
 {

@@ -239,6 +239,31 @@ TEST_F(HealthWindow, ClosingDuringTheTestEndsItWithoutAResultOrAMessage)
     EXPECT_EQ(promptTexts(), QStringList{HealthPoller::TestWarning});
 }
 
+// Closed while a poll waits for its reply: the poll ends there and the page
+// keeps what it showed, the sensor fault of the last reading included.
+TEST_F(HealthWindow, ClosingWhileAPollWaitsLeavesThePageAsItWas)
+{
+    answerAfter(250);
+    LoopScript script;
+    script.then([this] { sensor().setCoilFault(SimSensor::CoilFault::Open); })
+        .waitUntil([this] { return fault()->isChecked(); }, "the fault shown", 10000);
+    // Right after the next "D" went out: its reply is a quarter of a second away.
+    waitForReadings(script, 1);
+    QString shownTemperature;
+    script.then([&] {
+        shownTemperature = temperature();
+        window().close();
+    });
+    runHealth(script);
+    waitFor([this] { return !window().isVisible(); }, 3000);
+
+    EXPECT_FALSE(healthPoller().isRunning());
+    EXPECT_TRUE(fault()->isChecked()) << "the page was changed after the poll was cancelled";
+    EXPECT_EQ(temperature(), shownTemperature);
+    EXPECT_FALSE(shownTemperature.isEmpty());
+    EXPECT_TRUE(promptTexts().isEmpty());
+}
+
 // A sensor that answers a quarter of a second later: the window closed
 // while the test waits for a reading goes at once, and the test ends
 // without a word and without another poll.

@@ -100,4 +100,20 @@ TEST(CommandRecallCapacity, KeepsTheNewestHundred)
     EXPECT_EQ(recall.commands().constLast(), QString::number(CommandRecall::Capacity + 4));
 }
 
+TEST(CommandRecallRestored, CommandsOfAnEarlierRunAreKeptAsSendingWouldHaveKeptThem)
+{
+    QStringList earlier{QString(), QStringLiteral("V"), QStringLiteral("V")};
+    for (int i = 0; i < CommandRecall::Capacity; ++i)
+        earlier << QString::number(i);
+    CommandRecall recall;
+    recall.add(QStringLiteral("gone"));
+
+    recall.setCommands(earlier);
+
+    ASSERT_EQ(recall.commands().size(), CommandRecall::Capacity);
+    EXPECT_EQ(recall.commands().constFirst(), QStringLiteral("0"));
+    EXPECT_EQ(recall.up(QStringLiteral("typed")), std::optional<QString>(QString::number(CommandRecall::Capacity - 1)));
+    EXPECT_EQ(recall.down(), std::optional<QString>(QStringLiteral("typed")));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "HistoryExport.h"
 #include "TestFiles.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,15 +80,44 @@ TEST_F(HistoryExportTest, AFileThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_TRUE(opener().opened.isEmpty());
 }
 
-TEST_F(HistoryExportTest, AnOpenerFailureIsShownAsAnException)
+TEST_F(HistoryExportTest, NoApplicationToOpenTheFileIsAPlainWarningNamingIt)
 {
     startTerminal();
-    opener().failure = QStringLiteral("no spreadsheet application");
+    type(QStringLiteral("V"));
+    opener().failure = QStringLiteral("No application could open the file");
 
     terminal().BtnExcel()->click();
 
-    EXPECT_EQ(titledPrompts(), QStringList{"VerroLink: Exception no spreadsheet application"});
-    EXPECT_EQ(fileBytes(files().exportPath()), "") << "the file is written before it is opened";
+    const QString path = QDir::toNativeSeparators(files().exportPath());
+    EXPECT_EQ(titledPrompts(), QStringList{QStringLiteral("Warning: The history is saved in %1, but no application "
+                                                          "opened it. Open the file in a spreadsheet application to "
+                                                          "see it.")
+                                               .arg(path)});
+    EXPECT_EQ(fileBytes(files().exportPath()), "V\r\n2410,0204,02AAB,123456\r\n")
+        << "the file is written before it is opened";
+}
+
+TEST_F(HistoryExportTest, AFullDiskKeepsTheLastExportWholeAndOpensNothing)
+{
+    const WriteTargets::FullFileSystem fs;
+    if (!fs.unavailable().empty())
+        GTEST_SKIP() << fs.unavailable();
+    startTerminal();
+    files().setExportDirectory(fs.path(QString()));
+    type(QStringLiteral("V"));
+    terminal().BtnExcel()->click();
+    const QByteArray first = fileBytes(files().exportPath());
+    ASSERT_EQ(first, "V\r\n2410,0204,02AAB,123456\r\n");
+    ASSERT_TRUE(fs.fill());
+    type(QStringLiteral("Piggy/AB12"));
+
+    terminal().BtnExcel()->click();
+
+    EXPECT_EQ(titledPrompts(), QStringList{"Error: Cant create file, Ensure Excel is not running"});
+    EXPECT_EQ(opener().opened.size(), 1) << "only the first export is opened";
+    fs.unfill();
+    EXPECT_EQ(fileBytes(files().exportPath()), first);
+    EXPECT_EQ(fs.entries(), QStringList{QStringLiteral("verrolink.csv")});
 }
 
 TEST_F(HistoryExportTest, AMissingExportDirectoryIsCreated)

@@ -3,11 +3,14 @@
 
 #include "TerminalLog.h"
 #include "TestFiles.h"
+#include "WriteTargets.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -259,6 +262,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FileTextRow{"OutsideLatin1", QStringLiteral("a\u20ACb\u00E9"), "a?b\xE9"},
                       FileTextRow{"Empty", QString(), ""}),
     [](const auto &info) { return std::string(info.param.label); });
+
+// --- The log file on real targets that fail ------------------------------
+
+TEST(TerminalLogTarget, ADeviceThatTakesNoByteRefusesTheLogAndStaysADevice)
+{
+    const WriteTargets::FullDevice device;
+    if (!device.unavailable().empty())
+        GTEST_SKIP() << device.unavailable();
+    TerminalLog log;
+
+    EXPECT_FALSE(log.open(device.path(), QStringLiteral("01/02/2024")));
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_TRUE(WriteTargets::isCharacterDevice(device.path()));
+}
+
+TEST(TerminalLogTarget, APipeThatNobodyReadsIsRefusedInsteadOfWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TerminalLog log;
+
+    EXPECT_FALSE(log.open(fifo, QStringLiteral("01/02/2024")));
+    struct stat info {};
+    EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+TEST(TerminalLogTarget, AFullDiskLeavesNoHeaderAloneAndNoTextCutShort)
+{
+    const WriteTargets::FullFileSystem fs;
+    if (!fs.unavailable().empty())
+        GTEST_SKIP() << fs.unavailable();
+    const QString path = fs.path(QStringLiteral("terminal.txt"));
+    const QString date = QStringLiteral("01/02/2024");
+    ASSERT_TRUE(fs.fill());
+    TerminalLog log;
+
+    EXPECT_FALSE(log.open(path, date));
+    EXPECT_EQ(fs.entries(), QStringList{}) << "no empty log under the name";
+
+    fs.unfill();
+    ASSERT_TRUE(log.open(path, date));
+    QString reason;
+    log.setFailureHandler([&reason](const QString &why) { reason = why; });
+    ASSERT_TRUE(fs.fill());
+    // Texts longer than what the file's last block has left.
+    const QString text = QString(1500, u'x');
+    int written = 0;
+    for (; written < 20 && log.isOpen(); ++written)
+        log.write(text);
+
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_TRUE(reason.contains(QStringLiteral("space"), Qt::CaseInsensitive)) << reason.toStdString();
+    fs.unfill();
+    const QByteArray bytes = fileBytes(path);
+    const QByteArray head = "Date: 01/02/2024\r\nVerroLink Terminal Data";
+    ASSERT_TRUE(bytes.startsWith(head));
+    const QByteArray texts = bytes.mid(head.size());
+    EXPECT_EQ(texts.size() % (text.size() + 2), 0) << "whole texts only, " << texts.size() << " bytes";
+    EXPECT_LT(texts.size() / (text.size() + 2), written);
+}
 
 TEST_F(TerminalLoggingTest, ClosingTheProgramClosesTheLogWithEverythingInIt)
 {

@@ -3,6 +3,7 @@
 // drives them: the mnemonics, the check boxes, the keys in the entry.
 #include "TerminalFixture.h"
 
+#include "TerminalControls.h"
 #include "TestFiles.h"
 
 #include <QCheckBox>
@@ -147,6 +148,27 @@ TEST_F(CommandRecallWindow, UpUpDownEscapeInTheEntry)
     QTest::keyClick(entry, Qt::Key_Return);
     settle();
     EXPECT_EQ(history().constLast(), QStringLiteral("Piggy/AB12"));
+}
+
+TEST_F(CommandRecallWindow, TheCommandsAreThereAgainAfterARestart)
+{
+    startTerminal();
+    type(QStringLiteral("V"));
+    type(QStringLiteral("Piggy/AB,12"));
+    EXPECT_EQ(window().settings().terminalCommands(), QStringList({"V", "Piggy/AB,12"}));
+    const QByteArray kept = fileBytes(userFile().path());
+
+    // The next run, on the settings this one left.
+    makeWindow(kept);
+    createSimulated("AAB");
+
+    EXPECT_EQ(window().terminalHandlers().commands().recall().commands(), QStringList({"V", "Piggy/AB,12"}));
+    window().show();
+    startUp();
+    item("AllowChanges").trigger();
+    showPage("TabSheet5");
+    QTest::keyClick(terminal().EDCentry(), Qt::Key_Up);
+    EXPECT_EQ(terminal().EDCentry()->text(), QStringLiteral("Piggy/AB,12"));
 }
 
 } // namespace
