@@ -180,8 +180,13 @@ TEST_F(RecordDeliveryToServer, DeliveringAgainAfterALostMarkAddsNothing)
     ASSERT_EQ(waitingIn(m_where.localPath()), 6);
     RecordStore again(m_where.config(LineOrigin));
     QSignalSpy pending(&again, &RecordStore::pendingChanged);
+    QSignalSpy problem(&again, &RecordStore::deliveryProblem);
+    // A server just restarted by the test before may refuse the first
+    // attempts on a loaded machine; the store retries with its back-off.
     ASSERT_TRUE(QTest::qWaitFor([&pending] { return !pending.isEmpty() && pending.constLast().constFirst().toInt() == 0; },
-                                10000));
+                                40000))
+        << (problem.isEmpty() ? std::string("no delivery problem told")
+                              : problem.constLast().constFirst().toString().toStdString());
     EXPECT_EQ(arrived(m_where.url()), first) << "no record, detail or measurement twice";
     EXPECT_EQ(waitingIn(m_where.localPath()), 0);
 }
