@@ -10,8 +10,9 @@
 #include "ConfigFileError.h"
 #include "ConfigTransfer.h"
 #include "LinkError.h"
+#include "MappedPort.h"
+#include "PortFactory.h"
 #include "PortMap.h"
-#include "QtSerialPortBackend.h"
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
 #include "SimOptions.h"
@@ -142,11 +143,9 @@ std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
         simOptions.applyTo(*port);
         return port;
     }
-    if (!options.devicePath.isEmpty()) {
-        const QString path = options.devicePath;
-        return std::make_unique<QtSerialPortBackend>([path](int) { return path; });
-    }
-    return std::make_unique<QtSerialPortBackend>();
+    if (!options.devicePath.isEmpty())
+        return ::PortFactory::create(options.devicePath);
+    return ::PortFactory::createMapped();
 }
 
 const CliSettings &CliCommands::settings()
@@ -201,9 +200,9 @@ int CliCommands::ports()
         QList<QString> located;
         for (int n = 1; n <= LastListedPort; ++n)
             located << PortMap::resolve(n, environment, lookup, devices);
-        probe = std::make_unique<QtSerialPortBackend>([located](int n) {
+        probe = std::make_unique<MappedPort>(MappedPort::Resolver([located](int n) {
             return n >= 1 && n <= located.size() ? located[n - 1] : QString();
-        });
+        }));
         for (int n = 1; n <= LastListedPort; ++n) {
             if (!located[n - 1].isEmpty())
                 rows.append({n, located[n - 1], probe->isPortAvailable(n)});

@@ -53,6 +53,7 @@ public:
 
 private:
     [[noreturn]] void noAnswer(const QString &what) const;
+    static QString withoutPortName(const QString &message);
 
     QString m_portLabel;
     SensorLink m_link;

@@ -25,6 +25,20 @@ bool PortName::looksLikeNetwork(QStringView text)
 
 PortName PortName::parse(QStringView text)
 {
+    return parse(text, false);
+}
+
+PortName PortName::parseListening(QStringView text)
+{
+    PortName name = parse(text, true);
+    if (name.isValid() && !name.isNetwork())
+        name.m_error = QStringLiteral("'%1' is not a network port name (rfc2217://HOST:PORT or socket://HOST:PORT)")
+                           .arg(name.m_text);
+    return name;
+}
+
+PortName PortName::parse(QStringView text, bool anyPort)
+{
     PortName name;
     name.m_text = text.trimmed().toString();
     const QString &t = name.m_text;
@@ -68,8 +82,9 @@ PortName PortName::parse(QStringView text)
     bool portOk = false;
     const uint number = port.toUInt(&portOk);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!digits.match(port).hasMatch() || !portOk || number < 1 || number > 65535)
-        return malformed(QStringLiteral("'%1' is not a TCP port (1 to 65535)").arg(port));
+    const uint lowest = anyPort ? 0 : 1;
+    if (!digits.match(port).hasMatch() || !portOk || number < lowest || number > 65535)
+        return malformed(QStringLiteral("'%1' is not a TCP port (%2 to 65535)").arg(port).arg(lowest));
 
     if (host.startsWith(u'[') && host.endsWith(u']')) {
         host = host.sliced(1, host.size() - 2);

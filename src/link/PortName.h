@@ -22,6 +22,9 @@ public:
 
     /// A name that is not understood is !isValid(), with error() saying why.
     static PortName parse(QStringView text);
+    /// A network name to listen on, as a server does: TCP port 0 is allowed
+    /// too and means any free port.
+    static PortName parseListening(QStringView text);
     /// True when text names a network port, well formed or not: it has a
     /// scheme ("xxx://").
     static bool looksLikeNetwork(QStringView text);
@@ -37,6 +40,8 @@ public:
     quint16 tcpPort() const { return m_tcpPort; }
 
 private:
+    static PortName parse(QStringView text, bool anyPort);
+
     QString m_text;
     QString m_host;
     QString m_error;
