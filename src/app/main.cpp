@@ -3,7 +3,7 @@
 #include "HandlerGuard.h"
 #include "ProgramSettings.h"
 #include "ConsoleCommands.h"
-#include "QtSerialPortBackend.h"
+#include "PortFactory.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
@@ -84,7 +84,7 @@ int runConsole(int argc, char **argv, const CommandLine &commandLine)
 std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine, SimOptions simOptions)
 {
     if (!commandLine.simulate)
-        return std::make_unique<QtSerialPortBackend>();
+        return PortFactory::createMapped();
     auto port = std::make_unique<SimulatedPort>();
     // The type on the command line wins over one in the environment.
     if (!commandLine.simulateType.isEmpty())
