@@ -180,3 +180,11 @@ int PortMap::assign(const QString &name, QSettings &settings, int last)
     }
     return 0;
 }
+
+QString PortMap::withPortFirst(QStringView environment, int n, const QString &name)
+{
+    QString list = QStringLiteral("%1=%2").arg(n).arg(name);
+    if (!environment.trimmed().isEmpty())
+        list += u',' + environment.toString();
+    return list;
+}
