@@ -20,7 +20,9 @@ class TFrmMain;
 /// list: Set gives it a port number of its own, kept in the settings as
 /// "Ports/COMn" (the number it already has there, if any), lists and
 /// selects that port, and moves to it as to any other. A server that
-/// refuses or cannot be reached is told as a port that will not open.
+/// refuses or cannot be reached is told as a port that will not open, with
+/// the reason; the port is then waited for as a lost one until the server
+/// answers or another port is set.
 ///
 /// Listing the ports asks the system for its serial devices, which takes
 /// time; start-up lists them after the first detection has gone out, so the

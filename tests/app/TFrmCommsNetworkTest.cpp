@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "PortFactory.h"
 #include "PortMap.h"
+#include "Reconnector.h"
 #include "SimProcess.h"
 #include "TFrmComms.h"
 
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -102,6 +105,40 @@ TEST_F(NetworkPortEntry, ANetworkPortTakesAPortNumberAndTheSensorBehindItIsDetec
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first()->text(), SerialPort::portName(n));
     dialog().reject();
+}
+
+TEST_F(NetworkPortEntry, AServerThatRefusesIsToldOnceAndAnotherPortCanBeSetAfterIt)
+{
+    makeWindow("Comport=1\n" + Defaults);
+    createOn(PortFactory::createMapped());
+    window().show();
+    startUp();
+    ASSERT_FALSE(window().link().flags().CommsFailed);
+    window().prompts().clearHistory();
+
+    // A TCP port that nothing listens on any more.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("rfc2217://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+
+    choose("Setup1");
+    EXPECT_TRUE(setTyped(refused));
+    ASSERT_EQ(promptTexts().size(), 1) << promptTexts().join(u'|').toStdString();
+    EXPECT_EQ(promptTexts()[0], refused + QStringLiteral(": cannot connect: Connection refused"));
+    // Then the server is waited for as a sensor that went away, and the
+    // tries meanwhile tell nothing more.
+    EXPECT_EQ(window().model().statusMessage(), Reconnector::WaitingText);
+    QTest::qWait(1200);
+    EXPECT_EQ(promptTexts().size(), 1) << promptTexts().join(u'|').toStdString();
+
+    // A server that answers, chosen next, ends the wait.
+    EXPECT_FALSE(setTyped(m_server));
+    EXPECT_FALSE(window().link().flags().CommsFailed);
+    EXPECT_FALSE(window().link().isLost());
+    EXPECT_EQ(promptTexts().size(), 1) << promptTexts().join(u'|').toStdString();
+    EXPECT_NE(window().model().statusMessage(), Reconnector::WaitingText);
+    EXPECT_NE(window().model().caption(), Reconnector::DisconnectedCaption);
 }
 
 } // namespace
