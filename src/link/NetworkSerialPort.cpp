@@ -154,6 +154,10 @@ void NetworkSerialPort::flushInBuffer()
     if (m_connection->connected)
         readPass();
     m_received.clear();
+    // What was read may have failed the connection (a server that will not
+    // set the line): the port is closed then, and the failure told.
+    if (!m_connection)
+        return;
     if (isTelnet() && m_connection->ready)
         writeRaw(ComPortControl::purge(ComPortControl::PurgeReceived));
 }

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -130,6 +132,27 @@ TEST_F(NetworkPortTest, TheServerCanHoldTheFlowBack)
     EXPECT_TRUE(m_peer.read(2, 300).isEmpty());
     m_peer.write(comPort({109}));
     EXPECT_EQ(m_peer.read(2), "C\r");
+}
+
+TEST_F(NetworkPortTest, AFlushThatReadsTheServersRefusalLeavesThePortClosed)
+{
+    auto port = portFor("rfc2217");
+    port->open();
+    ASSERT_TRUE(m_peer.accept());
+    // More than one read's worth first: the refusal behind it is still in
+    // the socket when the first bytes are handed on, and the receiver
+    // flushes then.
+    m_peer.write(QByteArray(NetworkSerialPort::ReadChunk, 'x') + Agreement + comPort({101, 0, 0, 0x25, 0x80}));
+    bool flushed = false;
+    QObject::connect(port.get(), &SerialPort::bytesReceived, port.get(), [&port, &flushed] {
+        if (std::exchange(flushed, true))
+            return;
+        EXPECT_NO_THROW(port->flushInBuffer());
+    });
+    ASSERT_TRUE(m_failed->wait(3000));
+    EXPECT_TRUE(flushed);
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(failure(), m_peer.name("rfc2217") + QStringLiteral(": the server keeps the line at 9600 baud, not 19200"));
 }
 
 struct ServerRefusalCase {
