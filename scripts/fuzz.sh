@@ -17,7 +17,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 all_targets=(fuzz_packet_framer fuzz_identity_reply fuzz_config_reply fuzz_live_reading
-             fuzz_switch_reading fuzz_data_line fuzz_cal_sample)
+             fuzz_switch_reading fuzz_data_line fuzz_cal_sample fuzz_telnet_decoder)
 
 limit=(-max_total_time=10)
 targets=()

@@ -1,9 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "PortName.h"
+
+#include <QRegularExpression>
+
 namespace {
 const QString SimulatePrefix = QStringLiteral("--simulate=");
 const QString SettingsPrefix = QStringLiteral("--settings-file=");
+const QString PortPrefix = QStringLiteral("--port=");
+
+/// A port name, checked as the port map will read it.
+QString portError(const QString &value, QString &port)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[0-9]+\\s*$"));
+    if (number.match(value).hasMatch())
+        return QStringLiteral("--port takes a port's name; its number is chosen in Comms, Setup");
+    const PortName name = PortName::parse(value);
+    if (!name.isValid())
+        return QStringLiteral("--port: %1").arg(name.error());
+    // The name goes into a comma-separated port list for the run.
+    if (name.text().contains(u','))
+        return QStringLiteral("--port: a port name cannot hold a comma");
+    port = name.text();
+    return {};
+}
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -36,6 +57,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             cl.settingsFile = arg.mid(SettingsPrefix.size());
             if (cl.settingsFile.isEmpty())
                 cl.error = QStringLiteral("--settings-file= needs a file name");
+        } else if (arg == QLatin1String("--port") || arg.startsWith(PortPrefix)) {
+            const bool separate = arg == QLatin1String("--port");
+            if (separate && i + 1 >= arguments.size())
+                cl.error = QStringLiteral("--port needs a device path or a network port");
+            else
+                cl.error = portError(separate ? arguments[++i] : arg.mid(PortPrefix.size()), cl.port);
         } else if (arg.startsWith(QLatin1String("--"))) {
             cl.error = QStringLiteral("Unknown option: %1").arg(arg);
         }
@@ -43,6 +70,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         if (!cl.error.isEmpty())
             break;
     }
+    if (cl.error.isEmpty() && cl.simulate && !cl.port.isEmpty())
+        cl.error = QStringLiteral("--port and --simulate exclude each other");
     if (cl.error.isEmpty() && !cl.settingsFile.isEmpty() && !cl.setAdvancedWord)
         cl.error = QStringLiteral("--settings-file is only used with --set-advanced-word");
     return cl;
@@ -58,6 +87,9 @@ QString CommandLine::helpText()
         "  --simulate[=TYPECODE]   talk to a simulated sensor instead of a serial port;\n"
         "                          the environment variable VERROLINK_SIM_OPTIONS may\n"
         "                          hold verrolink-sim options for it (\"--noise 20\")\n"
+        "  --port NAME             use NAME as the kept port (Comms, Setup) for this run:\n"
+        "                          a device path, or a serial device server's port,\n"
+        "                          rfc2217://HOST:PORT or socket://HOST:PORT\n"
         "  --set-advanced-word     read the installation's advanced-mode word from\n"
         "                          standard input and store its hash system-wide\n"
         "  --settings-file FILE    with --set-advanced-word: write FILE instead\n"

@@ -15,6 +15,10 @@ struct CommandLine {
     QString simulateType;
     /// Where --set-advanced-word writes instead of the system-wide settings.
     QString settingsFile;
+    /// --port: a device path or a serial device server's port name
+    /// (rfc2217://HOST:PORT, socket://HOST:PORT) that stands for the kept
+    /// port during this run; empty when not given.
+    QString port;
     /// Set when the arguments are not understood.
     QString error;
 

@@ -5,17 +5,22 @@
 #include "HandlerGuard.h"
 #include "LinkError.h"
 #include "PortHolder.h"
+#include "PortMap.h"
+#include "PortName.h"
 #include "PortOpener.h"
 #include "SensorSession.h"
 #include "SerialPort.h"
 #include "Waits.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -37,6 +42,15 @@ TFrmComms::TFrmComms(SensorSession &session, PortHolder &holder, QWidget *parent
     m_comport->setFixedSize(ListWidth, ListHeight);
     m_comport->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    auto *networkLabel = new QLabel(QStringLiteral("&Network port:"), this);
+    m_networkPort = new QLineEdit(this);
+    m_networkPort->setObjectName(QStringLiteral("EdNetworkPort"));
+    m_networkPort->setPlaceholderText(QStringLiteral("rfc2217://host:port"));
+    m_networkPort->setToolTip(QStringLiteral("A serial device server: rfc2217://HOST:PORT (Telnet with COM port "
+                                             "control) or socket://HOST:PORT (raw TCP)"));
+    m_networkPort->setFixedWidth(EntryWidth);
+    networkLabel->setBuddy(m_networkPort);
+
     m_setComms = new QPushButton(QStringLiteral("Set"), this);
     m_setComms->setObjectName(QStringLiteral("SetComms"));
     m_setComms->setFixedSize(ListWidth, ButtonHeight);
@@ -46,10 +60,16 @@ TFrmComms::TFrmComms(SensorSession &session, PortHolder &holder, QWidget *parent
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(m_comport);
+    layout->addWidget(networkLabel);
+    layout->addWidget(m_networkPort);
     layout->addWidget(m_setComms);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_setComms, &QPushButton::clicked, this, [this] { runGuarded(m_session.prompts(), SetCommsClick()); });
+    // Enter in the entry is Set, as the entry is what it acts on then.
+    connect(m_networkPort, &QLineEdit::returnPressed, m_setComms, &QPushButton::click);
+    // Choosing a listed port means that one, not a name typed before.
+    connect(m_comport, &QListWidget::itemClicked, m_networkPort, &QLineEdit::clear);
 }
 
 void TFrmComms::buildPortList()
@@ -75,6 +95,41 @@ void TFrmComms::selectKeptPort()
     }
 }
 
+void TFrmComms::selectPort(int n)
+{
+    const QString name = SerialPort::portName(n);
+    int row = 0;
+    while (row < m_comport->count() && m_comport->item(row)->text().mid(3).toInt() < n)
+        ++row;
+    if (row == m_comport->count() || m_comport->item(row)->text() != name)
+        m_comport->insertItem(row, name);
+    m_comport->clearSelection();
+    m_comport->setCurrentRow(row);
+}
+
+bool TFrmComms::takeNetworkPort()
+{
+    const PortName name = PortName::parse(m_networkPort->text());
+    if (!name.isValid() || !name.isNetwork()) {
+        m_session.prompts().errorReport(name.isValid() ? QStringLiteral("'%1' is not a network port: enter "
+                                                                 "rfc2217://HOST:PORT or socket://HOST:PORT")
+                                                      .arg(name.text())
+                                                : name.error());
+        return false;
+    }
+    QSettings settings;
+    const int n = PortMap::assign(name.text(), settings, PortOpener::LastListedPort);
+    if (n == 0) {
+        m_session.prompts().errorReport(QStringLiteral("Every port from COM1 to COM%1 is taken: %2 cannot have one")
+                                     .arg(PortOpener::LastListedPort)
+                                     .arg(name.text()));
+        return false;
+    }
+    selectPort(n);
+    m_networkPort->clear();
+    return true;
+}
+
 void TFrmComms::SetupClick()
 {
     buildPortList();
@@ -87,6 +142,8 @@ void TFrmComms::SetupClick()
 
 QCoro::Task<> TFrmComms::SetCommsClick()
 {
+    if (!m_networkPort->text().trimmed().isEmpty() && !takeNetworkPort())
+        co_return;
     SensorLink &link = m_session.link();
     Session &session = m_session.parts();
     const QPointer<QPushButton> setComms = m_setComms;
@@ -127,6 +184,11 @@ QCoro::Task<> TFrmComms::SetCommsClick()
             if (!co_await paceFor(PortSettle, stop))
                 co_return;
             link.reopen();
+            // A network port is set up while this waits; one that refuses
+            // or cannot be reached is told here as a port that would not
+            // open, within a few seconds.
+            if (co_await link.waitForLine(stop) != SensorLink::LineWait::Ready)
+                co_return;
         } catch (const LinkError &e) {
             failure = e.message();
         }

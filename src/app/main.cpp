@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppSettings.h"
 #include "CommandLine.h"
 #include "HandlerGuard.h"
 #include "ProgramSettings.h"
 #include "ConsoleCommands.h"
-#include "QtSerialPortBackend.h"
+#include "PortFactory.h"
+#include "PortMap.h"
+#include "PortOpener.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
@@ -84,7 +87,7 @@ int runConsole(int argc, char **argv, const CommandLine &commandLine)
 std::unique_ptr<SerialPort> makePort(const CommandLine &commandLine, SimOptions simOptions)
 {
     if (!commandLine.simulate)
-        return std::make_unique<QtSerialPortBackend>();
+        return PortFactory::createMapped();
     auto port = std::make_unique<SimulatedPort>();
     // The type on the command line wins over one in the environment.
     if (!commandLine.simulateType.isEmpty())
@@ -116,6 +119,18 @@ QCoro::Task<> startUp(TFrmMain &window, QPointer<TFrmSplash> &splash, std::uniqu
         splash->raise();
 }
 
+/// The port named on the command line takes the kept port's number (the
+/// first probed one when none is kept) for this run only: it goes first in
+/// the port map's environment, which the settings do not override, so
+/// nothing is written and the next run is as before.
+void usePortForThisRun(const QString &name)
+{
+    const std::optional<int> kept = AppSettings::openDefault()->storedPort();
+    const int n = kept && *kept >= PortOpener::FirstProbedPort ? *kept : PortOpener::FirstProbedPort;
+    qputenv(PortMap::EnvironmentVariable,
+            PortMap::withPortFirst(qEnvironmentVariable(PortMap::EnvironmentVariable), n, name).toLocal8Bit());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,6 +150,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     setNames();
+    if (!commandLine.port.isEmpty())
+        usePortForThisRun(commandLine.port);
     // Numbers read "1,234.5" whatever the desktop's regional settings.
     QLocale::setDefault(QLocale::c());
 

@@ -12,8 +12,8 @@
 #include "ConfigTransfer.h"
 #include "ConsoleOutput.h"
 #include "LinkError.h"
+#include "PortFactory.h"
 #include "PortMap.h"
-#include "QtSerialPortBackend.h"
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
 #include "SafeText.h"
@@ -159,11 +159,9 @@ std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
         simOptions.applyTo(*port);
         return port;
     }
-    if (!options.devicePath.isEmpty()) {
-        const QString path = options.devicePath;
-        return std::make_unique<QtSerialPortBackend>([path](int) { return path; });
-    }
-    return std::make_unique<QtSerialPortBackend>();
+    if (!options.devicePath.isEmpty())
+        return ::PortFactory::create(options.devicePath);
+    return ::PortFactory::createMapped();
 }
 
 const CliSettings &CliCommands::settings()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOptions.h"
 
+#include "PortName.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -72,8 +74,11 @@ QString usageHint()
 void applyPort(CliOptions &o, const QString &value)
 {
     o.portGiven = true;
-    if (value.contains(u'/')) {
-        o.devicePath = value;
+    if (value.contains(u'/') || PortName::looksLikeNetwork(value)) {
+        if (const PortName name = PortName::parse(value); !name.isValid())
+            o.error = QStringLiteral("--port: %1").arg(name.error());
+        else
+            o.devicePath = name.text();
         return;
     }
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
@@ -239,7 +244,7 @@ QString CliOptions::commandName(Command command)
 QString CliOptions::usage()
 {
     return QStringLiteral(
-        "Usage: verrolink-cli [--port N|PATH | --simulate[=TYPECODE]] COMMAND [ARGUMENTS]\n"
+        "Usage: verrolink-cli [--port N|NAME | --simulate[=TYPECODE]] COMMAND [ARGUMENTS]\n"
         "\n"
         "Reads, keeps, compares and writes the configuration of a Verro sensor,\n"
         "streams its readings and calibrates its system offset.\n"
@@ -260,7 +265,9 @@ QString CliOptions::usage()
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
         "\n"
         "Options:\n"
-        "  --port N|PATH          port N of the application's numbering (default 1), or a device\n"
+        "  --port N|NAME          port N of the application's numbering (default 1), a device\n"
+        "                         path, or a serial device server: rfc2217://HOST:PORT (Telnet\n"
+        "                         with COM port control) or socket://HOST:PORT (raw TCP)\n"
         "  --simulate[=TYPECODE]  the built-in simulated sensor (VERROLINK_SIM_OPTIONS applies)\n"
         "  --help                 this text; COMMAND --help explains a command\n"
         "  --version              the program's version\n"
@@ -284,30 +291,30 @@ QString CliOptions::commandHelp(Command command)
             "(VERROLINK_PORTS, the settings' Ports/COMn, then the serial devices present).\n");
     case Command::Identify:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] identify [--json]\n\n"
+            "Usage: verrolink-cli [--port N|NAME] identify [--json]\n\n"
             "Asks the sensor who it is (\"V\") and prints its type code, type name,\n"
             "firmware, version, coil count, identification and model.\n");
     case Command::Read:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] read [--json]\n\n"
+            "Usage: verrolink-cli [--port N|NAME] read [--json]\n\n"
             "Reads the configuration (\"C\") and prints the reply and each value as the\n"
             "Manual Setup page shows it: counts, and volts, percent or degrees where the\n"
             "page shows them. Counts of linear sensors are less the installation's\n"
             "ConfigOffset, as on the page.\n");
     case Command::Save:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] save FILE\n\n"
+            "Usage: verrolink-cli [--port N|NAME] save FILE\n\n"
             "Reads the sensor and keeps its identity and configuration in FILE\n"
             "(replaced if it exists). The format is described in docs/config-file.md.\n");
     case Command::Diff:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] diff FILE\n\n"
+            "Usage: verrolink-cli [--port N|NAME] diff FILE\n\n"
             "Prints the values in which the sensor differs from FILE, one per line\n"
             "(\"Range: sensor 1000, file 1200\"). Exit status 0 when they are equal,\n"
             "1 when they differ, 2 on an error. Nothing is written.\n");
     case Command::Write:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] write FILE [--yes] [--force]\n\n"
+            "Usage: verrolink-cli [--port N|NAME] write FILE [--yes] [--force]\n\n"
             "Prints the differences, asks for confirmation (unless --yes), writes only\n"
             "the differing values with the application's write commands, reads the\n"
             "configuration back and compares it with FILE. Exit status 0 only when the\n"
@@ -315,7 +322,7 @@ QString CliOptions::commandHelp(Command command)
             "--force is given.\n");
     case Command::Stream:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] stream [--live] [--count N] [--reconnect]\n\n"
+            "Usage: verrolink-cli [--port N|NAME] stream [--live] [--count N] [--reconnect]\n\n"
             "Prints CSV rows with an ISO 8601 timestamp (UTC), as fast as the sensor\n"
             "answers, until N rows have been printed or Ctrl+C is pressed. Without\n"
             "--live each row is a data line (DataValue and its second value); with\n"
@@ -327,7 +334,7 @@ QString CliOptions::commandHelp(Command command)
             "on standard error, and those that follow it are counted.\n");
     case Command::Calibrate:
         return QStringLiteral(
-            "Usage: verrolink-cli [--port N|PATH] calibrate [--cal-factor F]\n\n"
+            "Usage: verrolink-cli [--port N|NAME] calibrate [--cal-factor F]\n\n"
             "The production offset calibration: programs the default factor, reads ten\n"
             "error samples, prints the report and, when the run is accepted, writes the\n"
             "new factor (\"Piggy#\") and reads it back. F scales the average error; the\n"

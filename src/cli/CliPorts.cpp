@@ -3,8 +3,8 @@
 #include "CliCommands.h"
 
 #include "CliReport.h"
+#include "MappedPort.h"
 #include "PortMap.h"
-#include "QtSerialPortBackend.h"
 #include "SimulatedPort.h"
 
 #include <QSerialPortInfo>
@@ -38,9 +38,9 @@ int CliCommands::ports()
         QList<QString> located;
         for (int n = 1; n <= LastListedPort; ++n)
             located << PortMap::resolve(n, environment, lookup, devices);
-        probe = std::make_unique<QtSerialPortBackend>([located](int n) {
+        probe = std::make_unique<MappedPort>(MappedPort::Resolver([located](int n) {
             return n >= 1 && n <= located.size() ? located[n - 1] : QString();
-        });
+        }));
         for (int n = 1; n <= LastListedPort; ++n) {
             if (!located[n - 1].isEmpty())
                 rows.append({n, located[n - 1], probe->isPortAvailable(n)});

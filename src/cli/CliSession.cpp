@@ -3,10 +3,14 @@
 
 #include "CliError.h"
 #include "LinkError.h"
+#include "PortLostError.h"
 #include "SerialPort.h"
 #include "Waits.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -36,6 +40,13 @@ void CliSession::open()
     }
 }
 
+QString CliSession::withoutPortName(const QString &message)
+{
+    // A network port's messages start with its name, which the label has.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://\\S*: "));
+    return QString(message).remove(name);
+}
+
 void CliSession::noAnswer(const QString &what) const
 {
     throw CliError(QStringLiteral("no answer from the sensor on %1 to %2 within %3 s")
@@ -55,7 +66,16 @@ QCoro::Task<> CliSession::detect(StopToken stop)
     identify.receiver = Receiver::IDPkt;
     identify.flush = true;
     identify.guard = TransactGuard::MoreThanOneFree;
-    const ExchangeResult reply = co_await link.exchange(identify, stop);
+    std::optional<ExchangeResult> answer;
+    try {
+        answer = co_await link.exchange(identify, stop);
+    } catch (const PortLostError &e) {
+        // A network port is opened while the first command waits: a server
+        // that refuses or cannot be reached is told as a port that would
+        // not open.
+        throw CliError(QStringLiteral("cannot open %1: %2").arg(m_portLabel, withoutPortName(e.message())));
+    }
+    const ExchangeResult &reply = *answer;
     if (reply.cancelled())
         throw CliError(QStringLiteral("interrupted"));
     // Every detection leaves its identification record, as in the window.

@@ -47,6 +47,7 @@ public:
 
 private:
     [[noreturn]] void noAnswer(const QString &what) const;
+    static QString withoutPortName(const QString &message);
 
     QString m_portLabel;
     SilentPrompts m_prompts;

@@ -161,3 +161,30 @@ QString PortMap::systemLocation(int n, QSettings &settings)
     return resolver(environment, lookup, presentDevices)(n);
 #endif
 }
+
+int PortMap::assign(const QString &name, QSettings &settings, int last)
+{
+    const QString environment = qEnvironmentVariable(EnvironmentVariable);
+    for (int n = 1; n <= last; ++n) {
+        if (fromEnvironment(n, environment) == name || settings.value(settingsKey(n)).toString().trimmed() == name)
+            return n;
+    }
+    const Resolver resolve = resolver(
+        environment, [&settings](const QString &key) { return settings.value(key).toString(); }, presentDevices);
+    for (int n = 1; n <= last; ++n) {
+        if (resolve(n).isEmpty()) {
+            settings.setValue(settingsKey(n), name);
+            settings.sync();
+            return n;
+        }
+    }
+    return 0;
+}
+
+QString PortMap::withPortFirst(QStringView environment, int n, const QString &name)
+{
+    QString list = QStringLiteral("%1=%2").arg(n).arg(name);
+    if (!environment.trimmed().isEmpty())
+        list += u',' + environment.toString();
+    return list;
+}

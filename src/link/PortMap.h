@@ -55,4 +55,16 @@ public:
     static QString systemLocation(int n);
     /// As systemLocation(n), reading the given settings.
     static QString systemLocation(int n, QSettings &settings);
+
+    /// environment (a VERROLINK_PORTS list) with port n mapped to name
+    /// first, so that the name wins over what the list and the settings
+    /// said for n.
+    static QString withPortFirst(QStringView environment, int n, const QString &name);
+
+    /// The port number for a port name the user gives (a network port):
+    /// the number the environment or the settings already give that name,
+    /// else the first of 1 to last that nothing names yet (neither the
+    /// environment, the settings nor a device present), which the settings
+    /// keep from now on as "Ports/COMn". 0 when every number is taken.
+    static int assign(const QString &name, QSettings &settings, int last);
 };

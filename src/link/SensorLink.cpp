@@ -131,7 +131,7 @@ void SensorLink::deliver(Receiver r, const QByteArray &text)
 
 namespace {
 enum WireReason { WireGranted = 1, WireCancelled };
-enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled, PortGone };
+enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled, PortGone, LineSet };
 } // namespace
 
 void SensorLink::WireClaim::release()
@@ -212,6 +212,37 @@ QCoro::Task<bool> SensorLink::write(QByteArray command, StopToken stop)
     co_return true;
 }
 
+QCoro::Task<SensorLink::LineWait> SensorLink::waitForLine(StopToken stop)
+{
+    throwIfLost();
+    if (!m_port || !m_port->isOpen() || m_port->isLineReady())
+        co_return stop.cancelled() ? LineWait::Cancelled : LineWait::Ready;
+    Wakeup wake;
+    // From the event loop: the port tells of its line from inside its own
+    // reading, which the asker's next steps must not run into.
+    const QMetaObject::Connection ready =
+        connect(m_port.get(), &SerialPort::lineReady, this, [&wake] { wake.wakeLater(LineSet); });
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &limit, [&wake] { wake.wakeLater(TimedOut); });
+    limit.start(LineWaitLimit);
+    const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
+    m_onLoss = [&wake] { wake.wakeLater(PortGone); };
+    const int reason = co_await wake;
+    m_onLoss = {};
+    disconnect(ready);
+    switch (reason) {
+    case PortGone:
+        throw PortLostError(m_lostReason);
+    case LineSet:
+        co_return LineWait::Ready;
+    case TimedOut:
+        co_return LineWait::TimedOut;
+    default:
+        co_return LineWait::Cancelled;
+    }
+}
+
 QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopToken stop)
 {
     ExchangeResult result;
@@ -220,6 +251,16 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     if (!wire || stop.cancelled())
         co_return result;
     throwIfLost();
+    switch (co_await waitForLine(stop)) {
+    case LineWait::Ready:
+        break;
+    case LineWait::Cancelled:
+        co_return result;
+    case LineWait::TimedOut:
+        result.status = ExchangeResult::Status::TimedOut;
+        reportFailure();
+        co_return result;
+    }
 
     Wakeup wake;
     Listening listening(*this, request.receiver);
@@ -259,7 +300,7 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
         break;
     case TimedOut:
         result.status = ExchangeResult::Status::TimedOut;
-        m_flags.CommsFailed = true;
+        reportFailure();
         break;
     default:
         result.status = ExchangeResult::Status::Cancelled;

@@ -149,6 +149,10 @@ public:
     std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
 
+    /// The longest an exchange waits for the line of a port still being set
+    /// up (a network port connecting), beyond the port's own bounds.
+    static constexpr std::chrono::milliseconds LineWaitLimit{10000};
+
     /// Waits its turn for the wire; an empty claim when cancelled meanwhile.
     QCoro::Task<WireClaim> claimWire(StopToken stop = {});
     bool isWireClaimed() const { return m_wireClaimed; }
@@ -156,7 +160,10 @@ public:
     /// One command transaction on a receiver of its own: arms the receiver,
     /// sends, and waits for the reply, the time-out or a cancel, whichever
     /// comes first. A time-out sets CommsFailed. A put that fails raises
-    /// LinkError, the receiver disarmed. Waits for the wire first.
+    /// LinkError, the receiver disarmed. Waits for the wire first, then for
+    /// the line of a port still being set up, so that the time-out counts
+    /// from the command on the line as on a local port; a port that fails
+    /// meanwhile raises PortLostError.
     QCoro::Task<ExchangeResult> exchange(ExchangeRequest request, StopToken stop = {});
     /// A command that is never answered (a write): command and carriage
     /// return sent once the wire is free, nothing awaited of the sensor.
@@ -164,6 +171,11 @@ public:
     /// Callers name the line and the result before testing it: gcc 12
     /// mishandles a temporary argument of an awaited call in a condition.
     QCoro::Task<bool> write(QByteArray command, StopToken stop = {});
+
+    enum class LineWait { Ready, Cancelled, TimedOut };
+    /// Waits until the open port's line is set (at once for a local port).
+    /// Raises PortLostError when the port fails meanwhile.
+    QCoro::Task<LineWait> waitForLine(StopToken stop = {});
 
 
     /// Feeds bytes to the receivers as if they had arrived on the port.

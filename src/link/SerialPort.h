@@ -8,9 +8,11 @@
 #include <QString>
 
 /// The one serial port of the application, numbered like the platform's
-/// "COMn" ports. Backends: a real port (QtSerialPortBackend) and the
-/// in-process simulated sensor (SimulatedPort). Everything above the link
-/// sees only this interface.
+/// "COMn" ports. Backends: a real port (QtSerialPortBackend), a port of a
+/// serial device server on the network (NetworkSerialPort), either chosen by
+/// the port's name (MappedPort, PortFactory), and the in-process simulated
+/// sensor (SimulatedPort). Everything above the link sees only this
+/// interface.
 ///
 /// Operations that need an open port, and puts that do not fit into the
 /// output buffer, throw LinkError.
@@ -34,6 +36,11 @@ public:
     virtual void open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    /// Open, and the line set so that bytes put now reach the sensor at the
+    /// sensor's settings. A local port is ready once it is open; a network
+    /// port becomes ready (lineReady) or fails (portFailed) a few seconds
+    /// at most after open(), and holds what is put meanwhile.
+    virtual bool isLineReady() const { return isOpen(); }
 
     /// Queues one byte; throws when the port is closed or the buffer is full.
     virtual void putChar(char c) = 0;
@@ -67,6 +74,9 @@ public:
 signals:
     /// Bytes arrived from the sensor, in order.
     void bytesReceived(const QByteArray &bytes);
-    /// The port failed while open (device vanished). The port is closed by then.
+    /// The port failed while open (device vanished, connection lost or
+    /// refused). The port is closed by then.
     void portFailed(const QString &message);
+    /// The line of a port that was opened is set: isLineReady() holds now.
+    void lineReady();
 };

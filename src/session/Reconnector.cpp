@@ -120,6 +120,13 @@ QCoro::Task<> Reconnector::reconnect()
     const ActivityScope action = m_session.owner.begin(ActivityKind::UserAction, QStringLiteral("Reconnect"));
     if (!co_await action.acquire())
         co_return;
+    // The action this waited for opened the port itself (a port change,
+    // Detect Sensor) and found out what answers there: nothing to watch for.
+    if (!link.isLost()) {
+        m_watch.stop();
+        m_disconnected = false;
+        co_return;
+    }
     const StopToken stop = action.stop();
     try {
         link.reopen();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimOptions.h"
 
+#include "PortName.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
 
@@ -91,6 +92,10 @@ QString SimOptions::usage()
         "  --instant            no line-rate pacing or reply latency\n"
         "  --latency MS         reply latency in ms, 0..10000 (default 3)\n"
         "  --link PATH          keep a symbolic link PATH to the current device\n"
+        "  --listen URL         serve the sensor over TCP as a serial device server does:\n"
+        "                       rfc2217://HOST:PORT (Telnet, COM port control) or\n"
+        "                       socket://HOST:PORT (raw bytes); port 0 takes a free port;\n"
+        "                       the address served is printed first instead\n"
         "  --unplug-every MS    unplug the sensor MS after each plug-in\n"
         "  --unplugged-for MS   plug it in again MS after an unplug (default 1000\n"
         "                       with --unplug-every; otherwise on SIGUSR2 only)\n"
@@ -186,6 +191,12 @@ SimOptions SimOptions::parse(const QStringList &arguments)
             if (!value(v) || v.isEmpty())
                 return fail(QStringLiteral("--link needs a path"));
             o.linkPath = v;
+        } else if (arg == QLatin1String("--listen")) {
+            if (!value(v) || v.isEmpty())
+                return fail(QStringLiteral("--listen needs rfc2217://HOST:PORT or socket://HOST:PORT"));
+            if (const PortName name = PortName::parseListening(v); !name.isValid())
+                return fail(QStringLiteral("--listen: %1").arg(name.error()));
+            o.listen = v;
         } else if (arg == QLatin1String("--replug-as")) {
             if (!value(v) || !SimSensorType::find(v.toLatin1()))
                 return fail(QStringLiteral("--replug-as needs one of AAA..AAI"));

@@ -36,6 +36,9 @@ struct SimOptions {
     std::optional<int> latencyMs;
     /// The pseudo-terminal's stable name: a symbolic link to the current device.
     QString linkPath;
+    /// Served on the network too: "rfc2217://HOST:PORT" or
+    /// "socket://HOST:PORT" (port 0: any free one).
+    QString listen;
     /// The sensor is unplugged this long after each plug-in.
     std::optional<int> unplugEveryMs;
     /// How long it stays unplugged before it is plugged in again.

@@ -3,12 +3,14 @@
 #include "PtyServer.h"
 #include "SignalPipe.h"
 #include "SimOptions.h"
+#include "SimNetServer.h"
 #include "SimSensor.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -46,8 +48,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "verrolink-sim: %s\n", qPrintable(plugger.errorString()));
         return 1;
     }
-    // The first line of output is all a client needs: the device to open.
-    std::printf("%s\n", qPrintable(server.slavePath()));
+    // Served on the network too: the device of each plug-in, and nothing
+    // listening while the sensor is unplugged.
+    std::unique_ptr<SimNetServer> network;
+    if (!options.listen.isEmpty()) {
+        network = std::make_unique<SimNetServer>(PortName::parseListening(options.listen));
+        if (!network->setDevice(server.slavePath())) {
+            std::fprintf(stderr, "verrolink-sim: %s\n", qPrintable(network->errorString()));
+            return 1;
+        }
+        QObject::connect(&server, &PtyServer::pluggedIn, network.get(), [&network](const QString &device) {
+            if (!network->setDevice(device))
+                std::fprintf(stderr, "verrolink-sim: %s\n", qPrintable(network->errorString()));
+        });
+        QObject::connect(&server, &PtyServer::unplugged, network.get(), [&network] { network->setDevice({}); });
+    }
+    // The first line of output is all a client needs: the device to open,
+    // or the address to connect to.
+    std::printf("%s\n", qPrintable(network ? network->address() : server.slavePath()));
     std::fflush(stdout);
 
     QObject::connect(&signalPipe, &SignalPipe::received, &plugger, [&plugger](int signalNumber) {

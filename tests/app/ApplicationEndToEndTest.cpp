@@ -83,3 +83,37 @@ TEST(ApplicationEndToEnd, FirstDetectionAsksIdentityThenConfigurationAfterTheSpl
     EXPECT_GE(firstAtMs, 500);
     EXPECT_EQ(app.process.state(), QProcess::Running);
 }
+
+TEST(ApplicationEndToEnd, APortNamedOnTheCommandLineIsASerialDeviceServer)
+{
+    Child sim;
+    sim.process.start(binaryDir() + QStringLiteral("/src/sim/verrolink-sim"),
+                      {QStringLiteral("--log"), QStringLiteral("--listen"), QStringLiteral("rfc2217://127.0.0.1:0")});
+    ASSERT_TRUE(sim.process.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.process.canReadLine(); }, 5000));
+    const QString server = QString::fromLocal8Bit(sim.process.readLine()).trimmed();
+    ASSERT_TRUE(server.startsWith(QStringLiteral("rfc2217://127.0.0.1:"))) << server.toStdString();
+
+    QTemporaryDir userConfig;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // What the port map says of port 1 gives way to the command line.
+    env.insert(QStringLiteral("VERROLINK_PORTS"), QStringLiteral("1=/dev/verrolink-none"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), userConfig.path());
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Child app;
+    app.process.setProcessEnvironment(env);
+    app.process.setWorkingDirectory(userConfig.path());
+    app.process.start(binaryDir() + QStringLiteral("/src/app/verrolink"), {QStringLiteral("--port"), server});
+    ASSERT_TRUE(app.process.waitForStarted(5000));
+
+    QByteArray log;
+    const bool asked = QTest::qWaitFor(
+        [&] {
+            log += sim.process.readAllStandardError();
+            return log.contains("] V\n") && log.contains("] C\n");
+        },
+        15000);
+    EXPECT_TRUE(asked) << log.toStdString() << app.process.readAllStandardError().toStdString();
+    EXPECT_EQ(app.process.state(), QProcess::Running);
+}

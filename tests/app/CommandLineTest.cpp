@@ -10,6 +10,7 @@ struct Case {
     bool help, version, setWord, simulate;
     QString type, settingsFile;
     bool error;
+    QString port{};
 };
 
 TEST(CommandLine, Table)
@@ -28,6 +29,14 @@ TEST(CommandLine, Table)
         {{"--settings-file", "/tmp/x.ini"}, false, false, false, false, {}, "/tmp/x.ini", true},
         {{"--simulat"}, false, false, false, false, {}, {}, true},
         {{"-platform", "offscreen", "--simulate"}, false, false, false, true, {}, {}, false},
+        {{"--port", "rfc2217://10.0.3.7:4001"}, false, false, false, false, {}, {}, false, "rfc2217://10.0.3.7:4001"},
+        {{"--port= socket://bench-2:2000 "}, false, false, false, false, {}, {}, false, "socket://bench-2:2000"},
+        {{"--port", "/dev/ttyUSB0"}, false, false, false, false, {}, {}, false, "/dev/ttyUSB0"},
+        {{"--port", "rfc2217://10.0.3.7"}, false, false, false, false, {}, {}, true},
+        {{"--port", "telnet://10.0.3.7:23"}, false, false, false, false, {}, {}, true},
+        {{"--port", "3"}, false, false, false, false, {}, {}, true},
+        {{"--port"}, false, false, false, false, {}, {}, true},
+        {{"--simulate", "--port", "/dev/ttyUSB0"}, false, false, false, true, {}, {}, true, "/dev/ttyUSB0"},
     };
     for (const Case &c : cases) {
         const CommandLine cl = CommandLine::parse(QStringList{"verrolink"} + c.args);
@@ -39,6 +48,7 @@ TEST(CommandLine, Table)
         EXPECT_EQ(cl.simulateType, c.type) << what;
         EXPECT_EQ(cl.settingsFile, c.settingsFile) << what;
         EXPECT_EQ(!cl.error.isEmpty(), c.error) << what;
+        EXPECT_EQ(cl.port, c.port) << what;
         EXPECT_EQ(cl.isConsoleRun(), c.help || c.version || c.setWord || c.error) << what;
     }
 }

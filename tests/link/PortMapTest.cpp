@@ -102,3 +102,23 @@ TEST(PortMap, SettingsKeyNamesThePort)
 }
 
 } // namespace
+
+TEST(PortMap, APortNamedForTheRunGoesFirstAndWins)
+{
+    struct Case {
+        const char *environment;
+        int n;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"", 1, "1=rfc2217://10.0.3.7:4001"},
+        {"  ", 2, "2=rfc2217://10.0.3.7:4001"},
+        {"1=/dev/pts/4,7=/dev/ttyUSB0", 1, "1=rfc2217://10.0.3.7:4001,1=/dev/pts/4,7=/dev/ttyUSB0"},
+    };
+    for (const Case &c : cases) {
+        const QString list = PortMap::withPortFirst(QString::fromLatin1(c.environment), c.n,
+                                                    QStringLiteral("rfc2217://10.0.3.7:4001"));
+        EXPECT_EQ(list, QLatin1String(c.expected)) << c.environment;
+        EXPECT_EQ(PortMap::resolve(c.n, list, {}, {}), QStringLiteral("rfc2217://10.0.3.7:4001")) << c.environment;
+    }
+}

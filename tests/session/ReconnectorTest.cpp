@@ -173,6 +173,30 @@ TEST_F(ReconnectorFixture, SwitchedOffALossIsToldAndNothingIsWatched)
     EXPECT_TRUE(m_reconnector.isDisconnected());
 }
 
+TEST_F(ReconnectorFixture, APortReopenedByTheActionALookWaitedForEndsTheWaitWithoutADetectionOfItsOwn)
+{
+    QSignalSpy replaced(&m_reconnector, &Reconnector::replaced);
+    QSignalSpy resumed(&m_reconnector, &Reconnector::resumed);
+    m_harness.port->unplug();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_reconnector.isDisconnected(); }, 1000));
+    {
+        // A port change (Comms, Setup) holds the link while the device comes
+        // back, so the next look waits its turn behind it; the change opens
+        // the port itself and finds the sensor there.
+        const ActivityScope change = m_harness.owner.begin(ActivityKind::UserAction, QStringLiteral("Port change"));
+        ASSERT_TRUE(await(change.acquire()));
+        ASSERT_TRUE(m_harness.port->plugIn("AAA", "654321"));
+        await(delayFor(Reconnector::WatchInterval * 2));
+        m_harness.port->clearReceivedLines();
+        m_harness.link.reopen();
+    }
+    await(delayFor(Reconnector::WatchInterval * 2));
+    EXPECT_FALSE(m_reconnector.isDisconnected());
+    EXPECT_TRUE(m_harness.received().isEmpty()) << "the look asked nothing";
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_EQ(resumed.count(), 0);
+}
+
 TEST(ReconnectorTexts, TheTimeAwayToATenthOfASecond)
 {
     EXPECT_EQ(Reconnector::reconnectedText(4249), QStringLiteral("Reconnected after 4.2 s"));

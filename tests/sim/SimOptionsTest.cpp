@@ -64,6 +64,30 @@ TEST(SimOptions, ReadingOptionsReachTheSensor)
         EXPECT_TRUE(SimOptions::parse(args(line)).error.isEmpty()) << line;
 }
 
+TEST(SimOptions, ListenTakesANetworkAddressWithAnyPort)
+{
+    struct Case {
+        const char *line;
+        const char *listen;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"--listen rfc2217://127.0.0.1:0", "rfc2217://127.0.0.1:0", ""},
+        {"--listen socket://localhost:4001", "socket://localhost:4001", ""},
+        {"--listen", "", "--listen needs rfc2217://HOST:PORT or socket://HOST:PORT"},
+    };
+    for (const Case &c : cases) {
+        const SimOptions o = SimOptions::parse(args(c.line));
+        EXPECT_EQ(o.listen, QLatin1String(c.listen)) << c.line;
+        EXPECT_EQ(o.error, QLatin1String(c.error)) << c.line;
+    }
+    // A name that is not a network address to listen on is refused with the reason.
+    for (const char *line : {"--listen socket://127.0.0.1", "--listen /dev/pts/3", "--listen telnet://h:23"}) {
+        const SimOptions o = SimOptions::parse(args(line));
+        EXPECT_TRUE(o.error.startsWith(QLatin1String("--listen: "))) << line << ": " << o.error.toStdString();
+    }
+}
+
 /// Sets the environment variable for one test and puts back what was there.
 class SimOptionsEnvironment : public ::testing::Test
 {
