@@ -18,9 +18,9 @@ struct CommandInfo {
     bool takesFile = false;
 };
 
-const std::array<CommandInfo, 10> &commands()
+const std::array<CommandInfo, 11> &commands()
 {
-    static const std::array<CommandInfo, 10> table{{
+    static const std::array<CommandInfo, 11> table{{
         {Command::Ports, "ports", {}, false},
         {Command::Identify, "identify", {QStringLiteral("--json")}, false},
         {Command::Read, "read", {QStringLiteral("--json")}, false},
@@ -31,6 +31,7 @@ const std::array<CommandInfo, 10> &commands()
         {Command::Calibrate, "calibrate", {QStringLiteral("--cal-factor")}, false},
         {Command::Records, "records", RecordsOptions::recordsOptions(), false},
         {Command::Report, "report", RecordsOptions::reportOptions(), false},
+        {Command::Stats, "stats", RecordsOptions::statsOptions(), false},
     }};
     return table;
 }
@@ -249,7 +250,11 @@ QString CliOptions::usage()
         "  calibrate [--cal-factor F]    the production offset calibration\n"
         "  records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND] [--json|--csv]\n"
         "                                the production records of every action\n"
+        "  stats [--sensor ID] [--station NAME] [--since DATE] [--until DATE] [--kind KIND]\n"
+        "        [--json|--csv]          yield and process capability from the records\n"
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
+        "  report --line [--station NAME] [--since DATE] [--until DATE] (--pdf FILE | --html FILE)\n"
+        "                                the line's statistics with their charts\n"
         "\n"
         "Options:\n"
         "  --port N|PATH          port N of the application's numbering (default 1), or a device\n"
@@ -324,6 +329,8 @@ QString CliOptions::commandHelp(Command command)
         return RecordsOptions::recordsHelp();
     case Command::Report:
         return RecordsOptions::reportHelp();
+    case Command::Stats:
+        return RecordsOptions::statsHelp();
     case Command::None:
         break;
     }
