@@ -274,6 +274,9 @@ void TFrmMain::SensorHistoryClick()
     RecordStore &store = m_recorder->store();
     auto *history = new TFrmHistory(store, state().Identity.SensorId, this);
     history->setSourceDescription(store.description());
+    history->setStatistics(StatisticsReader::forStore(store.config()), [this](const QImage &picture, const QString &name) {
+        runGuarded(m_prompts, m_pictureFiles->savePicture(picture, name));
+    });
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->open();
 }
