@@ -136,10 +136,25 @@ TFrmStatistics::TFrmStatistics(StatisticsReader reader, QWidget *parent)
     connect(m_period, &QComboBox::currentIndexChanged, this, &TFrmStatistics::refresh);
     connect(m_refresh, &QPushButton::clicked, this, &TFrmStatistics::refresh);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    refresh();
 }
 
-TFrmStatistics::~TFrmStatistics() = default;
+TFrmStatistics::~TFrmStatistics()
+{
+    // The boxes go after this object's members, and a box that empties as
+    // it goes says its choice changed: nothing here may hear it by then.
+    for (QComboBox *box : {m_kind, m_measurement, m_station, m_period})
+        box->disconnect(this);
+}
+
+void TFrmStatistics::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Read once shown, so that whoever opens the view sets it up first.
+    if (!m_started) {
+        m_started = true;
+        refresh();
+    }
+}
 
 QChartView *TFrmStatistics::newChartView(const QString &name, const QString &pictureName)
 {
@@ -189,9 +204,13 @@ QCoro::Task<> TFrmStatistics::readOverview()
     m_status->setText(QStringLiteral("Reading the records..."));
     const StatisticsFilter f = filter();
     QPointer<TFrmStatistics> self(this);
-    const StatisticsResult<Overview> result = co_await m_reader.read<Overview>([f](StatisticsQuery &query) {
+    // Named, not a temporary of the co_await: the compiler's coroutines have
+    // been seen to destroy such temporaries twice.
+    StatisticsReader::Ask<Overview> ask = [f](StatisticsQuery &query) {
         return Overview{query.kinds(f), query.stations(f)};
-    });
+    };
+    const QFuture<StatisticsResult<Overview>> future = m_reader.read<Overview>(std::move(ask));
+    const StatisticsResult<Overview> result = co_await future;
     if (!self || ticket != m_overviewTicket)
         co_return;
     if (!result.ok()) {
@@ -257,14 +276,15 @@ QCoro::Task<> TFrmStatistics::readCharts()
         measurement = kind->measurements[at];
     const StatisticsFilter f = filter();
     QPointer<TFrmStatistics> self(this);
-    const StatisticsResult<Charts> result =
-        co_await m_reader.read<Charts>([f, kindName, measurement](StatisticsQuery &query) {
-            Charts charts;
-            charts.daily = query.dailyYield(f, kindName);
-            if (measurement)
-                charts.figures = MeasurementFigures::read(query, f, *measurement);
-            return charts;
-        });
+    StatisticsReader::Ask<Charts> ask = [f, kindName, measurement](StatisticsQuery &query) {
+        Charts charts;
+        charts.daily = query.dailyYield(f, kindName);
+        if (measurement)
+            charts.figures = MeasurementFigures::read(query, f, *measurement);
+        return charts;
+    };
+    const QFuture<StatisticsResult<Charts>> future = m_reader.read<Charts>(std::move(ask));
+    const StatisticsResult<Charts> result = co_await future;
     if (!self || ticket != m_chartsTicket)
         co_return;
     if (!result.ok()) {

@@ -56,6 +56,9 @@ public:
     const QList<KindStatistics> &kinds() const { return m_kinds; }
     const std::optional<MeasurementFigures> &shown() const { return m_shown; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     /// The charts show the figures of the current choice.
     void chartsShown();
@@ -86,6 +89,7 @@ private:
     std::function<qint64()> m_nowMs;
     QList<KindStatistics> m_kinds;
     std::optional<MeasurementFigures> m_shown;
+    bool m_started = false;
     quint64 m_overviewTicket = 0;
     quint64 m_chartsTicket = 0;
 

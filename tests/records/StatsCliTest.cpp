@@ -5,6 +5,7 @@
 #include "RecordSamples.h"
 #include "RecordsBackend.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,6 +109,40 @@ TEST_P(StatsCli, TableAndCsv)
     EXPECT_EQ(rows[1], QStringLiteral("identification,1,1,0,0,0,1,,,,,,,,,,"));
     EXPECT_TRUE(rows[13].startsWith(QStringLiteral("calibration,2,1,1,0,0,0.5,Cal factor,,2,27,0,27,27,0,255,")))
         << rows[13].toStdString();
+}
+
+TEST_P(StatsCli, LineReportAsOneHtmlFileAndAsPdf)
+{
+    const QString html = m_where.dir() + QStringLiteral("/line.html");
+    const ProgramRun written = cli({QStringLiteral("report"), QStringLiteral("--line"), QStringLiteral("--station"),
+                                    QStringLiteral("line-4"), QStringLiteral("--html"), html},
+                                   m_where.dir(), m_where.url().displayText());
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, QStringLiteral("Wrote the line report (3 records) in %1.\n").arg(html));
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1>Line report of station line-4</h1>")));
+    // The identification's yield chart, then the calibration's, and a
+    // histogram and control chart of each of its measurements with limits:
+    // the average error and the factor at least.
+    const qsizetype pictures = text.count(QStringLiteral("src=\"data:image/png;base64,"));
+    EXPECT_GE(pictures, 2 + 2 * 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("src=\"\""))) << "every chart is inside the file";
+    EXPECT_TRUE(text.contains(QStringLiteral("<td>Average error</td><td>counts</td><td>2</td><td>5</td>")));
+
+    const QString pdf = m_where.dir() + QStringLiteral("/line.pdf");
+    const ProgramRun printed = cli({QStringLiteral("report"), QStringLiteral("--line"), QStringLiteral("--pdf"), pdf},
+                                   m_where.dir(), m_where.url().displayText());
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+    const ProgramRun pdfText = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")},
+                                   m_where.dir(), QString());
+    ASSERT_EQ(pdfText.status, 0) << pdfText.err.toStdString();
+    for (const char *expected : {"Line report", "Production calibration", "Yield", "50.0%", "Average error"})
+        EXPECT_TRUE(pdfText.out.contains(QLatin1String(expected))) << expected;
+    const ProgramRun images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, m_where.dir(), QString());
+    ASSERT_EQ(images.status, 0) << images.err.toStdString();
+    EXPECT_GE(images.out.count(QStringLiteral("image")), 2 + 2 * 2) << images.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatsCli, ::testing::Values(Backend::Sqlite, Backend::Postgres),
