@@ -74,6 +74,11 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
+QString shortNumber(double value)
+{
+    return QString::number(value, 'g', 4);
+}
+
 } // namespace
 
 QString StatisticsCharts::measurementTitle(const MeasurementStatistics &figures)
@@ -136,14 +141,15 @@ QChart *StatisticsCharts::controlChart(const MeasurementFigures &figures)
     points->setPointsVisible(values.size() <= 100);
     attach(chart, points, x, y);
     if (const std::optional<ControlLimits> &c = figures.control) {
-        attach(chart, line(QStringLiteral("Mean %1").arg(number(c->mean)), {{1.0, c->mean}, {last, c->mean}},
+        // Short names: the legend shares the chart's width with four others.
+        attach(chart, line(QStringLiteral("Mean %1").arg(shortNumber(c->mean)), {{1.0, c->mean}, {last, c->mean}},
                            MeanColour, Qt::SolidLine), x, y);
-        attach(chart, line(QStringLiteral("-3 sigma %1").arg(number(c->lower)), {{1.0, c->lower}, {last, c->lower}},
+        attach(chart, line(QStringLiteral("LCL %1").arg(shortNumber(c->lower)), {{1.0, c->lower}, {last, c->lower}},
                            LimitColour, Qt::DashLine), x, y);
-        attach(chart, line(QStringLiteral("+3 sigma %1").arg(number(c->upper)), {{1.0, c->upper}, {last, c->upper}},
+        attach(chart, line(QStringLiteral("UCL %1").arg(shortNumber(c->upper)), {{1.0, c->upper}, {last, c->upper}},
                            LimitColour, Qt::DashLine), x, y);
         auto *out = new QScatterSeries;
-        out->setName(QStringLiteral("Outside the control limits"));
+        out->setName(QStringLiteral("Outside"));
         out->append(StatisticsChartData::outside(figures));
         out->setColor(LimitColour);
         out->setMarkerSize(9.0);
@@ -164,11 +170,21 @@ QChart *StatisticsCharts::yieldChart(const QList<DailyYield> &days, const QStrin
     }
     auto *x = new QDateTimeAxis;
     x->setTitleText(QStringLiteral("Day"));
-    x->setFormat(QStringLiteral("yyyy-MM-dd"));
-    // Half a day either side, so that a single day is not a point on the edge.
-    x->setRange(QDateTime::fromMSecsSinceEpoch(shownDay(first) - DailyYield::DayMs / 2),
-                QDateTime::fromMSecsSinceEpoch(shownDay(last) + DailyYield::DayMs / 2));
-    x->setTickCount(int(std::clamp<qint64>((last - first) / DailyYield::DayMs + 2, 2, 8)));
+    x->setFormat(QStringLiteral("MMM d"));
+    // Ticks on whole days, at most eight: the axis ends on the last tick,
+    // and a single day sits between the days either side of it.
+    const qint64 span = (last - first) / DailyYield::DayMs;
+    const qint64 step = std::max<qint64>(1, (span + 6) / 7);
+    int ticks = 3;
+    qint64 from = first - DailyYield::DayMs;
+    qint64 to = first + DailyYield::DayMs;
+    if (span > 0) {
+        ticks = int((span + step - 1) / step) + 1;
+        from = first;
+        to = first + qint64(ticks - 1) * step * DailyYield::DayMs;
+    }
+    x->setRange(QDateTime::fromMSecsSinceEpoch(shownDay(from)), QDateTime::fromMSecsSinceEpoch(shownDay(to)));
+    x->setTickCount(ticks);
     chart->addAxis(x, Qt::AlignBottom);
     QValueAxis *y = valueAxis(QStringLiteral("Yield (%)"), 0.0, 100.0, Qt::AlignLeft, chart);
     y->setLabelFormat(QStringLiteral("%.0f"));

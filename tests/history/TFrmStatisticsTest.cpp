@@ -134,7 +134,7 @@ TEST_F(StatisticsView, ShowsTheChosenMeasurementWithItsLimitsControlLinesAndDail
     EXPECT_TRUE(hasSeriesStartingWith(view->histogramView(), QStringLiteral("Upper limit 12")));
     // 3, 5, 7, 20, 4 in time order: mean 7.8, moving ranges 2, 2, 13, 16.
     EXPECT_TRUE(hasSeriesStartingWith(view->controlView(), QStringLiteral("Mean 7.8")));
-    EXPECT_TRUE(hasSeriesStartingWith(view->controlView(), QStringLiteral("+3 sigma")));
+    EXPECT_TRUE(hasSeriesStartingWith(view->controlView(), QStringLiteral("UCL ")));
     EXPECT_EQ(seriesNames(view->yieldView()), (QStringList{QStringLiteral("line-1"), QStringLiteral("line-2")}));
     EXPECT_TRUE(view->figuresLabel()->text().contains(QStringLiteral("5 records: 4 passed, 1 failed")))
         << view->figuresLabel()->text().toStdString();
