@@ -61,6 +61,9 @@ int ReportCommand::run()
         return runLine();
     if (o.sensor.isEmpty())
         throw CliError(QStringLiteral("report needs --sensor ID"));
+    // A sensor's report is its whole history; the period is the line report's.
+    if (!o.station.isEmpty() || o.sinceMs || o.untilMs)
+        throw CliError(QStringLiteral("report --sensor takes no --station, --since or --until (they are for --line)"));
     if (o.pdf.isEmpty() == o.html.isEmpty())
         throw CliError(QStringLiteral("report needs one of --pdf FILE and --html FILE"));
     if (!o.pdf.isEmpty() && !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

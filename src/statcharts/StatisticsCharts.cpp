@@ -103,6 +103,8 @@ QChart *StatisticsCharts::histogram(const MeasurementFigures &figures)
 
     auto *upper = line(QString(), outline, ValueColour, Qt::SolidLine);
     auto *bars = new QAreaSeries(upper);
+    // The area draws along its outline but does not own it.
+    upper->setParent(bars);
     bars->setName(QStringLiteral("Values"));
     bars->setPen(upper->pen());
     bars->setBrush(QColor(ValueColour.red(), ValueColour.green(), ValueColour.blue(), 110));

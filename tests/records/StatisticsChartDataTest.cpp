@@ -113,9 +113,10 @@ TEST(YieldData, OneLinePerStationInPerCentWithoutUnjudgedDays)
                                  {12 * day, QStringLiteral("line-1"), 5, 2, 1}};
     const QMap<QString, QList<QPointF>> lines = StatisticsChartData::yieldByStation(days);
     ASSERT_EQ(lines.keys(), (QStringList{QStringLiteral("line-1"), QStringLiteral("line-2")}));
-    // The day of line-1 where only identifications were done has no yield.
+    // The day of line-1 where nothing was judged has no yield; on a day
+    // with judged records the done ones count among all (2 of 5).
     EXPECT_EQ(lines[QStringLiteral("line-1")],
-              (QList<QPointF>{{double(10 * day), 75.0}, {double(12 * day), 50.0}}));
+              (QList<QPointF>{{double(10 * day), 75.0}, {double(12 * day), 40.0}}));
     EXPECT_EQ(lines[QStringLiteral("line-2")], QList<QPointF>{QPointF(double(10 * day), 0.0)});
 }
 
