@@ -3,6 +3,7 @@
 
 #include "ActionRecord.h"
 #include "RecordConnection.h"
+#include "RecordRanges.h"
 #include "RecordSchema.h"
 #include "ShiftedSums.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -33,6 +35,66 @@ void bind(QSqlQuery &query, const QVariantList &values)
 std::optional<double> optionalDouble(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+}
+
+/// A measurement's figures as one range of the records adds them up.
+struct SumsRow {
+    MeasurementStatistics figures;
+    ShiftedSums sums;
+    int position = 0;
+
+    /// Another range's figures of the same measurement.
+    void add(const SumsRow &other)
+    {
+        MeasurementStatistics &f = figures;
+        const MeasurementStatistics &o = other.figures;
+        f.n += o.n;
+        f.min = std::min(f.min, o.min);
+        f.max = std::max(f.max, o.max);
+        sums.n += other.sums.n;
+        sums.sum += other.sums.sum;
+        sums.sumOfSquares += other.sums.sumOfSquares;
+        // The tightest limits of all ranges, as max() and min() in SQL.
+        if (o.lower)
+            f.lower = f.lower ? std::max(*f.lower, *o.lower) : *o.lower;
+        if (o.upper)
+            f.upper = f.upper ? std::min(*f.upper, *o.upper) : *o.upper;
+        f.wholeNumbers = f.wholeNumbers && o.wholeNumbers;
+        position = std::min(position, other.position);
+    }
+};
+
+QString keyText(const MeasurementKey &key)
+{
+    return key.kind + QChar(0x1f) + key.name + QChar(0x1f) + key.unit;
+}
+
+QList<SumsRow> sumsRows(RecordConnection &connection, const QString &condition, const QVariantList &values)
+{
+    QSqlQuery query = connection.prepare(
+        QStringLiteral("SELECT r.kind, m.name, m.unit, count(*), min(m.value), max(m.value), sum(m.value), "
+                       "sum(m.value * m.value), max(m.lower_limit), min(m.upper_limit), "
+                       "sum(CASE WHEN m.value = round(m.value) THEN 0 ELSE 1 END), min(m.position) %1 "
+                       "GROUP BY r.kind, m.name, m.unit")
+            .arg(Joined.arg(condition)));
+    bind(query, values);
+    connection.exec(query);
+    QList<SumsRow> rows;
+    while (query.next()) {
+        SumsRow row;
+        MeasurementStatistics &f = row.figures;
+        f.key = MeasurementKey{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+        f.n = query.value(3).toLongLong();
+        f.min = query.value(4).toDouble();
+        f.max = query.value(5).toDouble();
+        row.sums = ShiftedSums{f.n, 0.0, query.value(6).toDouble(), query.value(7).toDouble()};
+        f.lower = optionalDouble(query.value(8));
+        f.upper = optionalDouble(query.value(9));
+        f.wholeNumbers = query.value(10).toLongLong() == 0;
+        row.position = query.value(11).toInt();
+        rows.append(row);
+    }
+    return rows;
 }
 
 /// The menus' order, then a newer program's kinds by name.
@@ -79,6 +141,16 @@ StatisticsQuery::Where StatisticsQuery::where(const StatisticsFilter &filter)
     return w;
 }
 
+StatisticsQuery::Where StatisticsQuery::within(const Where &w, const RecordRanges::Range &range, const char *rowid)
+{
+    if (range.whole())
+        return w;
+    Where part = w;
+    part.condition += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(rowid));
+    part.values << range.from << range.to;
+    return part;
+}
+
 StatisticsQuery::Where StatisticsQuery::where(const StatisticsFilter &filter, const MeasurementKey &key)
 {
     StatisticsFilter ofKind = filter;
@@ -93,27 +165,46 @@ QList<KindStatistics> StatisticsQuery::kinds(const StatisticsFilter &filter)
 {
     if (!hasTables())
         return {};
-    if (!m_connection.isServer()) {
-        // SQLite groups by sorting; its sorter may take helper threads.
-        m_connection.execFixed(QStringLiteral("PRAGMA threads = 4"));
-    }
     const Where w = where(filter);
-    QSqlQuery query = m_connection.prepare(
-        QStringLiteral("SELECT r.kind, count(*), %1 FROM action_record r WHERE %2 GROUP BY r.kind")
-            .arg(OutcomeCounts, w.condition));
-    bind(query, w.values);
-    m_connection.exec(query);
+    const QList<RecordRanges::Range> ranges = RecordRanges::of(m_connection, QStringLiteral("action_record"));
+    const std::function<QList<KindStatistics>(RecordConnection &, const RecordRanges::Range &)> count =
+        [&w](RecordConnection &connection, const RecordRanges::Range &range) {
+            const Where part = within(w, range, "r.seq");
+            QSqlQuery query = connection.prepare(
+                QStringLiteral("SELECT r.kind, count(*), %1 FROM action_record r WHERE %2 GROUP BY r.kind")
+                    .arg(OutcomeCounts, part.condition));
+            bind(query, part.values);
+            connection.exec(query);
+            QList<KindStatistics> kinds;
+            while (query.next()) {
+                kinds.append(KindStatistics{query.value(0).toString(), query.value(1).toLongLong(),
+                                            query.value(2).toLongLong(), query.value(3).toLongLong(),
+                                            query.value(4).toLongLong(), query.value(5).toLongLong(), {}});
+            }
+            return kinds;
+        };
     QList<KindStatistics> kinds;
-    while (query.next()) {
-        kinds.append(KindStatistics{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toLongLong(),
-                                    query.value(3).toLongLong(), query.value(4).toLongLong(),
-                                    query.value(5).toLongLong(), {}});
+    QHash<QString, qsizetype> index;
+    for (const QList<KindStatistics> &part : RecordRanges::read(m_connection, ranges, count)) {
+        for (const KindStatistics &k : part) {
+            const auto at = index.constFind(k.kind);
+            if (at == index.cend()) {
+                index.insert(k.kind, kinds.size());
+                kinds.append(k);
+                continue;
+            }
+            KindStatistics &sum = kinds[*at];
+            sum.records += k.records;
+            sum.pass += k.pass;
+            sum.fail += k.fail;
+            sum.aborted += k.aborted;
+            sum.done += k.done;
+        }
     }
-    query.finish();
     std::sort(kinds.begin(), kinds.end(), [](const KindStatistics &a, const KindStatistics &b) {
         return std::pair(kindOrder(a.kind), a.kind) < std::pair(kindOrder(b.kind), b.kind);
     });
-    QHash<QString, qsizetype> index;
+    index.clear();
     for (qsizetype i = 0; i < kinds.size(); ++i)
         index.insert(kinds[i].kind, i);
     for (MeasurementStatistics &m : measurements(w)) {
@@ -125,48 +216,39 @@ QList<KindStatistics> StatisticsQuery::kinds(const StatisticsFilter &filter)
 
 QList<MeasurementStatistics> StatisticsQuery::measurements(const Where &w)
 {
+    const QList<RecordRanges::Range> ranges = RecordRanges::of(m_connection, QStringLiteral("record_measurement"));
     // One pass adds up the plain sums; a measurement whose values lie far
     // from zero beside their spread (1e9 ± 0.001) would lose its spread in
     // them, and only those are added up again, as deviations from the
     // first pass's mean. Sorting by the first position keeps "Sample 2"
     // before "Sample 10".
-    QSqlQuery query = m_connection.prepare(
-        QStringLiteral("SELECT r.kind, m.name, m.unit, count(*), min(m.value), max(m.value), sum(m.value), "
-                       "sum(m.value * m.value), max(m.lower_limit), min(m.upper_limit), "
-                       "sum(CASE WHEN m.value = round(m.value) THEN 0 ELSE 1 END), min(m.position) %1 "
-                       "GROUP BY r.kind, m.name, m.unit")
-            .arg(Joined.arg(w.condition)));
-    bind(query, w.values);
-    m_connection.exec(query);
-    struct Row {
-        MeasurementStatistics figures;
-        ShiftedSums sums;
-        int position = 0;
-    };
-    QList<Row> rows;
-    while (query.next()) {
-        Row row;
-        MeasurementStatistics &f = row.figures;
-        f.key = MeasurementKey{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
-        f.n = query.value(3).toLongLong();
-        f.min = query.value(4).toDouble();
-        f.max = query.value(5).toDouble();
-        row.sums = ShiftedSums{f.n, 0.0, query.value(6).toDouble(), query.value(7).toDouble()};
-        f.lower = optionalDouble(query.value(8));
-        f.upper = optionalDouble(query.value(9));
-        f.wholeNumbers = query.value(10).toLongLong() == 0;
-        row.position = query.value(11).toInt();
-        rows.append(row);
+    const std::function<QList<SumsRow>(RecordConnection &, const RecordRanges::Range &)> sum =
+        [&w](RecordConnection &connection, const RecordRanges::Range &range) {
+            const Where part = within(w, range, "m.rowid");
+            return sumsRows(connection, part.condition, part.values);
+        };
+    QList<SumsRow> rows;
+    QHash<QString, qsizetype> index;
+    for (const QList<SumsRow> &part : RecordRanges::read(m_connection, ranges, sum)) {
+        for (const SumsRow &row : part) {
+            const QString key = keyText(row.figures.key);
+            const auto at = index.constFind(key);
+            if (at == index.cend()) {
+                index.insert(key, rows.size());
+                rows.append(row);
+            } else {
+                rows[*at].add(row);
+            }
+        }
     }
-    query.finish();
 
     QList<MeasurementStatistics> result;
     result.reserve(rows.size());
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+    std::sort(rows.begin(), rows.end(), [](const SumsRow &a, const SumsRow &b) {
         return std::tie(a.figures.key.kind, a.position, a.figures.key.name, a.figures.key.unit)
                < std::tie(b.figures.key.kind, b.position, b.figures.key.name, b.figures.key.unit);
     });
-    for (Row &row : rows) {
+    for (SumsRow &row : rows) {
         MeasurementStatistics &f = row.figures;
         if (f.min == f.max) {
             // All the same: exactly so, whatever the sums' rounding says.

@@ -5,13 +5,13 @@
 #include "Histogram.h"
 #include "KindStatistics.h"
 #include "MeasurementPoint.h"
+#include "RecordRanges.h"
 #include "StatisticsFilter.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
 
-class RecordConnection;
 
 /// The production statistics, added up by the database: SQL aggregates
 /// over the records that match, the same statements on SQLite and on
@@ -47,6 +47,8 @@ private:
     /// where() of the filter for one measurement, with the key's condition
     /// on record_measurement m.
     static Where where(const StatisticsFilter &filter, const MeasurementKey &key);
+    /// where() limited to one range of a table's rows, rowid naming them.
+    static Where within(const Where &where, const RecordRanges::Range &range, const char *rowid);
     QList<MeasurementStatistics> measurements(const Where &where);
     /// Σ (value − reference) and its squares for one measurement.
     void sumsFrom(const Where &where, const MeasurementKey &key, double reference, qint64 &n, double &sum,
