@@ -254,11 +254,13 @@ void TFrmStatistics::fillMeasurements()
     const QString previous = m_measurement->currentText();
     const QSignalBlocker block(m_measurement);
     m_measurement->clear();
-    if (!kind)
-        return;
-    for (qsizetype i = 0; i < kind->measurements.size(); ++i)
-        m_measurement->addItem(StatisticsCharts::measurementTitle(kind->measurements[i]), int(i));
-    m_measurement->setCurrentIndex(std::max(0, m_measurement->findText(previous)));
+    if (kind) {
+        for (qsizetype i = 0; i < kind->measurements.size(); ++i)
+            m_measurement->addItem(StatisticsCharts::measurementTitle(kind->measurements[i]), int(i));
+        m_measurement->setCurrentIndex(std::max(0, m_measurement->findText(previous)));
+    }
+    // An identification measures nothing: there is nothing to choose.
+    m_measurement->setEnabled(m_measurement->count() > 0);
 }
 
 QCoro::Task<> TFrmStatistics::readCharts()

@@ -100,7 +100,7 @@ QString LineReport::periodText() const
     if (f.untilMs)
         return QStringLiteral("until before %1 (UTC)")
             .arg(QDateTime::fromMSecsSinceEpoch(*f.untilMs, QTimeZone::utc()).toString(Qt::ISODate));
-    return QStringLiteral("of every record");
+    return QStringLiteral("of any date");
 }
 
 QString LineReport::html(const QStringList &sources) const
@@ -143,7 +143,11 @@ QString LineReport::kindHtml(int k, const QStringList &sources, qsizetype &next)
             .arg(ChartHeight)
             .arg(esc(alt));
     };
-    QString html = QStringLiteral("<h2>%1</h2>").arg(esc(kind.statistics.title()));
+    // Each kind after the first on a page of its own, so that no kind's
+    // heading is left at the foot of a page without its chart.
+    QString html = QStringLiteral("<h2%1>%2</h2>")
+                       .arg(k > 0 ? QStringLiteral(" style=\"page-break-before: always\"") : QString(),
+                            esc(kind.statistics.title()));
     html += image(QStringLiteral("Yield per day and station"));
     html += tableStart()
             + row({QStringLiteral("Day (UTC)"), QStringLiteral("Station"), QStringLiteral("Records"),

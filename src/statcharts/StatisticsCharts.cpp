@@ -16,6 +16,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +62,25 @@ QValueAxis *valueAxis(const QString &title, double low, double high, Qt::Alignme
     return axis;
 }
 
+/// From 0 to a little above the most, ticked on whole counts of 1, 2 or 5
+/// times a power of ten: a count of 1.5 records means nothing.
+void setCountRange(QValueAxis *axis, qint64 most)
+{
+    const double wanted = std::max(1.0, double(most) * 1.1) / 5.0;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    double step = power;
+    for (double factor : {2.0, 5.0, 10.0}) {
+        if (step >= wanted)
+            break;
+        step = power * factor;
+    }
+    step = std::max(1.0, step);
+    const int intervals = std::max(1, int(std::ceil(std::max(1.0, double(most) * 1.1) / step)));
+    axis->setRange(0.0, step * intervals);
+    axis->setTickCount(intervals + 1);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+}
+
 /// The axis shows local times; the days are UTC days, so each is placed
 /// at local midnight of the same date to be labelled with its own date.
 qint64 shownDay(qint64 utcDayMs)
@@ -96,10 +116,12 @@ QChart *StatisticsCharts::histogram(const MeasurementFigures &figures)
     qint64 most = 0;
     for (qint64 count : figures.histogram.counts)
         most = std::max(most, count);
-    const double top = std::max(1.0, double(most) * 1.1);
     QValueAxis *x = valueAxis(measurementTitle(m), low, high, Qt::AlignBottom, chart);
-    QValueAxis *y = valueAxis(QStringLiteral("Records"), 0.0, top, Qt::AlignLeft, chart);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    x->applyNiceNumbers();
+    QValueAxis *y = valueAxis(QStringLiteral("Records"), 0.0, 1.0, Qt::AlignLeft, chart);
+    setCountRange(y, most);
+    // The limits reach the top of the axis as its round numbers have it.
+    const double top = y->max();
 
     auto *upper = line(QString(), outline, ValueColour, Qt::SolidLine);
     auto *bars = new QAreaSeries(upper);
@@ -137,7 +159,10 @@ QChart *StatisticsCharts::controlChart(const MeasurementFigures &figures)
     const double last = std::max<double>(2.0, double(values.size()));
     QValueAxis *x = valueAxis(QStringLiteral("Record, in time order"), 1.0, last, Qt::AlignBottom, chart);
     x->setLabelFormat(QStringLiteral("%.0f"));
-    QValueAxis *y = valueAxis(measurementTitle(m), low - margin, high + margin, Qt::AlignLeft, chart);
+    // The title names the measurement; beside the narrow axis its unit is enough.
+    QValueAxis *y = valueAxis(m.key.unit.isEmpty() ? QStringLiteral("Value") : m.key.unit, low - margin,
+                              high + margin, Qt::AlignLeft, chart);
+    y->applyNiceNumbers();
 
     QLineSeries *points = line(QStringLiteral("Values"), values, ValueColour, Qt::SolidLine);
     points->setPointsVisible(values.size() <= 100);

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,17 @@ TEST_F(StatisticsView, ShowsTheChosenMeasurementWithItsLimitsControlLinesAndDail
     ASSERT_TRUE(chartsShown(shown));
     EXPECT_EQ(view->kindBox()->count(), 2);
     EXPECT_EQ(view->stationBox()->count(), 3);
+    EXPECT_FALSE(view->measurementBox()->isEnabled()) << "an identification measures nothing";
     chooseCalibration(*view, shown);
+    EXPECT_TRUE(view->measurementBox()->isEnabled());
 
     EXPECT_EQ(view->shown()->figures.n, 5);
+    // Each value once: the count axis is ticked on whole records, not 0.2.
+    const auto *counts = qobject_cast<QValueAxis *>(view->histogramView()->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->min(), 0.0);
+    EXPECT_EQ(counts->max(), 2.0);
+    EXPECT_EQ(counts->tickCount(), 3);
     EXPECT_TRUE(hasSeriesStartingWith(view->histogramView(), QStringLiteral("Lower limit 1")));
     EXPECT_TRUE(hasSeriesStartingWith(view->histogramView(), QStringLiteral("Upper limit 12")));
     // 3, 5, 7, 20, 4 in time order: mean 7.8, moving ranges 2, 2, 13, 16.
@@ -178,6 +187,8 @@ TEST_F(StatisticsView, TheKeyboardReachesEveryChoiceAndEachChartsPictureMenu)
     auto view = openView(m_url);
     QSignalSpy shown(view.get(), &TFrmStatistics::chartsShown);
     ASSERT_TRUE(chartsShown(shown));
+    // A kind with measurements, so that every choice can take the focus.
+    chooseCalibration(*view, shown);
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
 
