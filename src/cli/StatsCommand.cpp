@@ -6,6 +6,7 @@
 #include "RecordConnection.h"
 #include "RecordsError.h"
 #include "StatisticsQuery.h"
+#include "TextColumns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,24 +30,6 @@ QString csvField(QString text)
 QString exact(const std::optional<double> &value)
 {
     return value ? QString::number(*value, 'g', 17) : QString();
-}
-
-/// Rows as columns as wide as their widest text, each line indented.
-QString columns(const QList<QStringList> &rows, const QString &indent)
-{
-    QList<qsizetype> widths(rows.constFirst().size(), 0);
-    for (const QStringList &row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    }
-    QString text;
-    for (const QStringList &row : rows) {
-        QString line = indent;
-        for (qsizetype i = 0; i < row.size(); ++i)
-            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
-        text += line.trimmed().prepend(indent) + u'\n';
-    }
-    return text;
 }
 
 } // namespace
@@ -138,7 +121,7 @@ QString StatsCommand::table(const QList<KindStatistics> &kinds)
                          number(m.mean), number(m.stddev), number(m.min), number(m.max), number(m.lower),
                          number(m.upper), number(m.cpk())});
         }
-        text += columns(rows, QStringLiteral("  "));
+        text += TextColumns::text(rows, QStringLiteral("  "));
     }
     return text;
 }

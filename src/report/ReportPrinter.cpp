@@ -23,12 +23,23 @@ QString fileProblem(const QSaveFile &file, const QString &path)
 
 QString ReportPrinter::writePdf(const TraceabilityReport &report, const QString &path)
 {
+    return writePdf(report.title(), report.html(), {}, path);
+}
+
+QString ReportPrinter::writeHtml(const TraceabilityReport &report, const QString &path)
+{
+    return writeFile(report.html().toUtf8(), path);
+}
+
+QString ReportPrinter::writePdf(const QString &title, const QString &html, const Pictures &pictures,
+                                const QString &path)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fileProblem(file, path);
     {
         QPdfWriter writer(&file);
-        writer.setTitle(report.title());
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("VerroLink"));
         // The document keeps a margin of 2 cm of its own around each page
         // and puts the page number in it; the paper adds none.
@@ -38,7 +49,9 @@ QString ReportPrinter::writePdf(const TraceabilityReport &report, const QString 
         font.setStyleHint(QFont::SansSerif);
         font.setPointSizeF(FontPoints);
         document.setDefaultFont(font);
-        document.setHtml(report.html());
+        for (const auto &[address, picture] : pictures)
+            document.addResource(QTextDocument::ImageResource, address, picture);
+        document.setHtml(html);
         // Without a page size of its own, the document is laid out on the
         // writer's pages and each page is numbered.
         document.print(&writer);
@@ -48,12 +61,12 @@ QString ReportPrinter::writePdf(const TraceabilityReport &report, const QString 
     return QString();
 }
 
-QString ReportPrinter::writeHtml(const TraceabilityReport &report, const QString &path)
+QString ReportPrinter::writeFile(const QByteArray &bytes, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fileProblem(file, path);
-    file.write(report.html().toUtf8());
+    file.write(bytes);
     if (!file.commit())
         return fileProblem(file, path);
     return QString();

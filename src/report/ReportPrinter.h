@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
+#include <QUrl>
+
+#include <utility>
 
 class TraceabilityReport;
 
@@ -15,4 +20,11 @@ public:
     /// file is replaced only once the new one is complete.
     static QString writePdf(const TraceabilityReport &report, const QString &path);
     static QString writeHtml(const TraceabilityReport &report, const QString &path);
+
+    /// Pictures the HTML names by their addresses.
+    using Pictures = QList<std::pair<QUrl, QImage>>;
+    /// Any report's HTML as a PDF, as writePdf() lays it out.
+    static QString writePdf(const QString &title, const QString &html, const Pictures &pictures, const QString &path);
+    /// The bytes as the file's whole content, as writeHtml() writes it.
+    static QString writeFile(const QByteArray &bytes, const QString &path);
 };
