@@ -62,11 +62,9 @@ QValueAxis *valueAxis(const QString &title, double low, double high, Qt::Alignme
     return axis;
 }
 
-/// From 0 to a little above the most, ticked on whole counts of 1, 2 or 5
-/// times a power of ten: a count of 1.5 records means nothing.
-void setCountRange(QValueAxis *axis, qint64 most)
+/// 1, 2 or 5 times a power of ten, at least wanted.
+double roundStep(double wanted)
 {
-    const double wanted = std::max(1.0, double(most) * 1.1) / 5.0;
     const double power = std::pow(10.0, std::floor(std::log10(wanted)));
     double step = power;
     for (double factor : {2.0, 5.0, 10.0}) {
@@ -74,7 +72,27 @@ void setCountRange(QValueAxis *axis, qint64 most)
             break;
         step = power * factor;
     }
-    step = std::max(1.0, step);
+    return step;
+}
+
+/// Ticks on round numbers within the axis's range as it is: a range
+/// widened to round ends would leave the values a corner of the chart
+/// when the limits lie far from them.
+void setRoundTicks(QValueAxis *axis)
+{
+    const double span = axis->max() - axis->min();
+    if (!(span > 0.0))
+        return;
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(roundStep(span / 5.0));
+}
+
+/// From 0 to a little above the most, ticked on whole counts of 1, 2 or 5
+/// times a power of ten: a count of 1.5 records means nothing.
+void setCountRange(QValueAxis *axis, qint64 most)
+{
+    const double step = std::max(1.0, roundStep(std::max(1.0, double(most) * 1.1) / 5.0));
     const int intervals = std::max(1, int(std::ceil(std::max(1.0, double(most) * 1.1) / step)));
     axis->setRange(0.0, step * intervals);
     axis->setTickCount(intervals + 1);
@@ -117,7 +135,7 @@ QChart *StatisticsCharts::histogram(const MeasurementFigures &figures)
     for (qint64 count : figures.histogram.counts)
         most = std::max(most, count);
     QValueAxis *x = valueAxis(measurementTitle(m), low, high, Qt::AlignBottom, chart);
-    x->applyNiceNumbers();
+    setRoundTicks(x);
     QValueAxis *y = valueAxis(QStringLiteral("Records"), 0.0, 1.0, Qt::AlignLeft, chart);
     setCountRange(y, most);
     // The limits reach the top of the axis as its round numbers have it.
@@ -162,7 +180,7 @@ QChart *StatisticsCharts::controlChart(const MeasurementFigures &figures)
     // The title names the measurement; beside the narrow axis its unit is enough.
     QValueAxis *y = valueAxis(m.key.unit.isEmpty() ? QStringLiteral("Value") : m.key.unit, low - margin,
                               high + margin, Qt::AlignLeft, chart);
-    y->applyNiceNumbers();
+    setRoundTicks(y);
 
     QLineSeries *points = line(QStringLiteral("Values"), values, ValueColour, Qt::SolidLine);
     points->setPointsVisible(values.size() <= 100);
