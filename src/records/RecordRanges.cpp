@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -34,4 +35,11 @@ QList<RecordRanges::Range> RecordRanges::of(RecordConnection &connection, const 
     for (qint64 from = first; from < end; from += size)
         ranges.append(Range{from, std::min(end, from + size)});
     return ranges;
+}
+
+void RecordRanges::openOneAtATime(RecordConnection &connection)
+{
+    static std::mutex opening;
+    const std::lock_guard lock(opening);
+    connection.open();
 }

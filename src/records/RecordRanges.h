@@ -51,7 +51,7 @@ public:
         for (const Range &range : ranges) {
             parts.push_back(std::async(std::launch::async, [url, range, &work] {
                 RecordConnection own(url, RecordConnection::Mode::ReadOnly);
-                own.open();
+                openOneAtATime(own);
                 return work(own, range);
             }));
         }
@@ -69,4 +69,9 @@ public:
             std::rethrow_exception(failure);
         return results;
     }
+
+private:
+    /// Opening registers the connection with the driver and opens the
+    /// file; only the reading itself runs side by side.
+    static void openOneAtATime(RecordConnection &connection);
 };
