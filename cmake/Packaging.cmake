@@ -91,7 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # driver is needed; the PostgreSQL driver only where a line shares a server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), \
-libqcoro6core0 (>= 0.8), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4)")
+libqt6charts6 (>= 6.4), libqcoro6core0 (>= 0.8), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 # The settings defaults are the administrator's to change (and hold the

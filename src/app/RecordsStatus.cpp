@@ -6,6 +6,7 @@
 #include "RecordStore.h"
 #include "RecordsPrompts.h"
 #include "SensorSession.h"
+#include "StatisticsReader.h"
 #include "TFrmHistory.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ void RecordsStatus::SensorHistoryClick()
     RecordStore &store = m_recorder->store();
     auto *history = new TFrmHistory(store, m_session.model().recordedSensor().SensorId, &m_window);
     history->setSourceDescription(store.description());
+    history->setStatistics(StatisticsReader::forStore(store.config()), m_savePicture);
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->open();
 }

@@ -11,6 +11,7 @@
 class ActionRecorder;
 class FileDialogs;
 class QAction;
+class QImage;
 class QLabel;
 class QWidget;
 class RecordsPrompts;
@@ -38,8 +39,10 @@ public:
     /// The window's exit: the records written, those that cannot be saved or
     /// discarded as the user says.
     QCoro::Task<> closeRecords();
-    /// File, Sensor History: the connected sensor's records.
+    /// File, Sensor History: the connected sensor's records, and the
+    /// statistics of them all, whose charts saver saves.
     void SensorHistoryClick();
+    void setPictureSaver(std::function<void(const QImage &, const QString &)> saver) { m_savePicture = std::move(saver); }
 
 private:
     void showWaiting(int count);
@@ -49,6 +52,7 @@ private:
     QWidget &m_window;
     ActionRecorder *m_recorder = nullptr;
     RecordsPrompts *m_prompts = nullptr;
+    std::function<void(const QImage &, const QString &)> m_savePicture;
     /// A record is on the disk within milliseconds: only records still
     /// waiting after this long are shown, so the status bar does not flicker
     /// at every record.

@@ -129,9 +129,11 @@ void TFrmMain::connectRecordings()
     const auto dialogs = [this]() -> FileDialogs & { return fileDialogs(); };
     m_readingRecording = new ReadingRecording(m_session.parts(), *m_menu->RecordReadings(), dialogs, this);
     m_pictureFiles = std::make_unique<PictureFiles>(m_prompts, dialogs);
-    graphPage().setPictureSaver([this](const QImage &picture, const QString &name) {
+    const auto savePicture = [this](const QImage &picture, const QString &name) {
         runGuarded(m_prompts, m_pictureFiles->savePicture(picture, name));
-    });
+    };
+    graphPage().setPictureSaver(savePicture);
+    m_records->setPictureSaver(savePicture);
 }
 
 FileDialogs &TFrmMain::fileDialogs()

@@ -17,6 +17,7 @@
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
 #include "SafeText.h"
+#include "StatsCommand.h"
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
@@ -140,6 +141,8 @@ QCoro::Task<int> CliCommands::runCommand()
         co_return RecordsCommand(m_options, m_out).run();
     case CliOptions::Command::Report:
         co_return ReportCommand(m_options, m_out).run();
+    case CliOptions::Command::Stats:
+        co_return StatsCommand(m_options, m_out).run();
     case CliOptions::Command::None:
         break;
     }

@@ -20,9 +20,9 @@ struct CommandInfo {
     bool takesFile = false;
 };
 
-const std::array<CommandInfo, 10> &commands()
+const std::array<CommandInfo, 11> &commands()
 {
-    static const std::array<CommandInfo, 10> table{{
+    static const std::array<CommandInfo, 11> table{{
         {Command::Ports, "ports", {}, false},
         {Command::Identify, "identify", {QStringLiteral("--json")}, false},
         {Command::Read, "read", {QStringLiteral("--json")}, false},
@@ -33,6 +33,7 @@ const std::array<CommandInfo, 10> &commands()
         {Command::Calibrate, "calibrate", {QStringLiteral("--cal-factor")}, false},
         {Command::Records, "records", RecordsOptions::recordsOptions(), false},
         {Command::Report, "report", RecordsOptions::reportOptions(), false},
+        {Command::Stats, "stats", RecordsOptions::statsOptions(), false},
     }};
     return table;
 }
@@ -262,7 +263,11 @@ QString CliOptions::usage()
         "  records [--sensor ID] [--station NAME] [--since DATE] [--kind KIND] [--json|--csv]\n"
         "                                the production records of every action\n"
         "  records import FILE           load a file of records (records --json) into the records\n"
+        "  stats [--sensor ID] [--station NAME] [--since DATE] [--until DATE] [--kind KIND]\n"
+        "        [--json|--csv]          yield and process capability from the records\n"
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
+        "  report --line [--station NAME] [--since DATE] [--until DATE] (--pdf FILE | --html FILE)\n"
+        "                                the line's statistics with their charts\n"
         "\n"
         "Options:\n"
         "  --port N|NAME          port N of the application's numbering (default 1), a device\n"
@@ -344,6 +349,8 @@ QString CliOptions::commandHelp(Command command)
         return RecordsOptions::recordsHelp();
     case Command::Report:
         return RecordsOptions::reportHelp();
+    case Command::Stats:
+        return RecordsOptions::statsHelp();
     case Command::None:
         break;
     }

@@ -11,7 +11,7 @@
 /// What the console program's command line asks for. Parsing needs no
 /// application object and checks every value before anything is opened.
 struct CliOptions {
-    enum class Command { None, Ports, Identify, Read, Save, Diff, Write, Stream, Calibrate, Records, Report };
+    enum class Command { None, Ports, Identify, Read, Save, Diff, Write, Stream, Calibrate, Records, Report, Stats };
 
     static constexpr const char *Program = "verrolink-cli";
 

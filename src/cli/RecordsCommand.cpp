@@ -12,6 +12,7 @@
 #include "RecordStore.h"
 #include "RecordsError.h"
 #include "SafeText.h"
+#include "TextColumns.h"
 
 #include <QTextStream>
 
@@ -118,19 +119,7 @@ QString RecordsCommand::table(const QList<ActionRecord> &records)
                      r.kindTitle(), ActionRecord::outcomeName(r.outcome), oneLine(r.station), oneLine(r.operatorName),
                      summary});
     }
-    QList<qsizetype> widths(rows.constFirst().size(), 0);
-    for (const QStringList &row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    }
-    QString text;
-    for (const QStringList &row : rows) {
-        QString line;
-        for (qsizetype i = 0; i < row.size(); ++i)
-            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
-        text += line.trimmed() + u'\n';
-    }
-    return text;
+    return TextColumns::text(rows);
 }
 
 QString RecordsCommand::csv(const QList<ActionRecord> &records)

@@ -31,19 +31,26 @@ QString wrapped(const QStringList &names)
 
 bool RecordsOptions::isOption(const QString &option)
 {
-    return takesValue(option) || option == u"--csv";
+    return takesValue(option) || option == u"--csv" || option == u"--line";
 }
 
 bool RecordsOptions::takesValue(const QString &option)
 {
-    return option == u"--sensor" || option == u"--station" || option == u"--since" || option == u"--kind"
-           || option == u"--pdf" || option == u"--html";
+    return option == u"--sensor" || option == u"--station" || option == u"--since" || option == u"--until"
+           || option == u"--kind" || option == u"--pdf" || option == u"--html";
 }
 
 QString RecordsOptions::apply(const QString &option, const QString &value)
 {
     if (option == u"--csv") {
         csv = true;
+    } else if (option == u"--line") {
+        line = true;
+    } else if (option == u"--until") {
+        untilMs = parseUntil(value);
+        if (!untilMs)
+            return QStringLiteral("--until: '%1' is not a date (2025-03-09) or a date and time (2025-03-09T14:00Z)")
+                .arg(value);
     } else if (option == u"--since") {
         sinceMs = parseSince(value);
         if (!sinceMs)
@@ -88,7 +95,21 @@ QStringList RecordsOptions::recordsOptions()
 
 QStringList RecordsOptions::reportOptions()
 {
-    return {QStringLiteral("--sensor"), QStringLiteral("--pdf"), QStringLiteral("--html")};
+    return {QStringLiteral("--sensor"), QStringLiteral("--pdf"),   QStringLiteral("--html"), QStringLiteral("--line"),
+            QStringLiteral("--station"), QStringLiteral("--since"), QStringLiteral("--until")};
+}
+
+QStringList RecordsOptions::statsOptions()
+{
+    return recordsOptions() << QStringLiteral("--until");
+}
+
+std::optional<qint64> RecordsOptions::parseUntil(const QString &text)
+{
+    const std::optional<qint64> start = parseSince(text);
+    if (!start || text.contains(u'T'))
+        return start;
+    return *start + 86'400'000;
 }
 
 std::optional<qint64> RecordsOptions::parseSince(const QString &text)
@@ -139,10 +160,43 @@ QString RecordsOptions::recordsHelp()
 QString RecordsOptions::reportHelp()
 {
     return QStringLiteral(
-        "Usage: verrolink-cli report --sensor ID (--pdf FILE | --html FILE)\n\n"
+        "Usage: verrolink-cli report --sensor ID (--pdf FILE | --html FILE)\n"
+        "       verrolink-cli report --line [--station NAME] [--since DATE] [--until DATE]\n"
+        "                            (--pdf FILE | --html FILE)\n\n"
         "Writes the traceability report of one sensor: its identity, the final\n"
         "configuration recorded, every action in time order with station, operator\n"
-        "and outcome, and each production calibration's samples and limits. The PDF\n"
-        "is laid out without a display (Qt's offscreen platform). The records are\n"
-        "read as for the records command; a sensor without records is an error.\n");
+        "and outcome, and each production calibration's samples and limits.\n\n"
+        "With --line, the line report of a period instead: the figures of the stats\n"
+        "command, a histogram and an individuals control chart of each measurement\n"
+        "with limits (of every measurement of a kind that has none), and the yield\n"
+        "of each kind per day and station. The HTML file is one file with its charts\n"
+        "inside. DATE as for the stats command.\n\n"
+        "The PDF is laid out without a display (Qt's offscreen platform). The records\n"
+        "are read as for the records command; a report without records is an error.\n");
+}
+
+QString RecordsOptions::statsHelp()
+{
+    return QStringLiteral(
+        "Usage: verrolink-cli stats [--sensor ID] [--station NAME] [--since DATE] [--until DATE]\n"
+        "                           [--kind KIND] [--json | --csv]\n\n"
+        "The production statistics of the records that match, added up by the\n"
+        "database: for each kind of action its records, how many passed, failed,\n"
+        "were aborted or were done (actions that judge nothing), and the yield\n"
+        "(passed of all records; none when no record was judged); for each of its\n"
+        "measurements the unit, the number of values, their mean, sample standard\n"
+        "deviation, minimum and maximum, the limits the records carry (the tightest\n"
+        "when they changed) and Cpk = min(upper - mean, mean - lower) / 3s where\n"
+        "both limits exist and s > 0.\n\n"
+        "--since DATE takes the records from then on, --until DATE those before: a\n"
+        "date alone (2025-03-09) is a whole day, UTC, so --since 2025-03-03 --until\n"
+        "2025-03-09 is that week; a date and time (2025-03-09T14:00[:30][Z|+01:00],\n"
+        "UTC when no offset is given) is the first moment left out. KIND is one of\n"
+        "%1.\n\n"
+        "--json prints {\"kinds\": [{\"kind\", \"records\", \"pass\", \"fail\", \"aborted\",\n"
+        "\"done\", \"yield\", \"measurements\": [{\"name\", \"unit\", \"n\", \"mean\", \"stddev\",\n"
+        "\"min\", \"max\", \"lower\", \"upper\", \"cpk\"}]}]} (null where a figure does not\n"
+        "exist); --csv one row a measurement. The records are read as for the\n"
+        "records command.\n")
+        .arg(wrapped(kindNames()));
 }

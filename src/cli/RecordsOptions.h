@@ -15,8 +15,12 @@ struct RecordsOptions {
     QString station;
     /// --since DATE: milliseconds since 1970-01-01 UTC.
     std::optional<qint64> sinceMs;
+    /// --until DATE: milliseconds since 1970-01-01 UTC; records before then.
+    std::optional<qint64> untilMs;
     std::optional<ActionRecord::Kind> kind;
     bool csv = false;
+    /// report --line: the line's statistics instead of one sensor's report.
+    bool line = false;
     QString pdf;
     QString html;
     /// records import FILE: the file of records to load.
@@ -33,14 +37,20 @@ struct RecordsOptions {
     /// The options each command takes.
     static QStringList recordsOptions();
     static QStringList reportOptions();
+    static QStringList statsOptions();
     static QString recordsHelp();
     /// Takes "import FILE" from the records command's arguments; why they
     /// are refused, or an empty text. given: the options besides them.
     QString takeImport(QStringList &positional, const QStringList &given);
     static QString reportHelp();
+    static QString statsHelp();
 
     /// An ISO 8601 date ("2025-03-04", the start of that day in UTC) or
     /// date and time ("2025-03-04T10:15", "…:30Z", "…+01:00"; UTC when no
     /// offset is given).
     static std::optional<qint64> parseSince(const QString &text);
+    /// The end of a period, not itself in it: a date alone takes that whole
+    /// day in (the start of the next day, UTC); a date and time is the
+    /// first moment left out.
+    static std::optional<qint64> parseUntil(const QString &text);
 };

@@ -7,8 +7,9 @@ struct CliOptions;
 class QCoreApplication;
 class QTextStream;
 
-/// "report": one sensor's traceability report as a PDF or HTML file, from
-/// the records wherever they are configured. Opens no port.
+/// "report": one sensor's traceability report, or with --line the line
+/// report of a period, as a PDF or HTML file, from the records wherever
+/// they are configured. Opens no port.
 class ReportCommand
 {
 public:
@@ -18,12 +19,16 @@ public:
     /// that cannot be read or a file that cannot be written is a CliError.
     int run();
 
-    /// The program's application object: for the report a GUI application
-    /// on the offscreen platform, since laying out text needs fonts but no
-    /// display; for every other command a console one.
+    /// The program's application object: for the report a widgets
+    /// application on the offscreen platform, since laying out text needs
+    /// fonts and the charts are graphics items, but neither a display; for
+    /// every other command a console one.
     static std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
 
 private:
+    /// report --line: the statistics of a period with their charts.
+    int runLine();
+
     const CliOptions &m_options;
     QTextStream &m_out;
 };

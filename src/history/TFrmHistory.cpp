@@ -4,6 +4,7 @@
 #include "QtReportFileDialog.h"
 #include "RecordSource.h"
 #include "RecordSummary.h"
+#include "TFrmStatistics.h"
 #include "ReportPrinter.h"
 #include "StartFolder.h"
 #include "TraceabilityReport.h"
@@ -75,6 +76,7 @@ TFrmHistory::TFrmHistory(RecordSource &source, QString sensorId, QWidget *parent
     , m_kinds(new QComboBox(this))
     , m_refresh(new QPushButton(QStringLiteral("&Refresh"), this))
     , m_save(new QPushButton(QStringLiteral("Save Report..."), this))
+    , m_statistics(new QPushButton(QStringLiteral("&Statistics"), this))
     , m_close(new QPushButton(QStringLiteral("Close"), this))
     , m_details(new QPlainTextEdit(this))
     , m_status(new QLabel(this))
@@ -85,6 +87,7 @@ TFrmHistory::TFrmHistory(RecordSource &source, QString sensorId, QWidget *parent
     m_kinds->setObjectName(QStringLiteral("CbKind"));
     m_refresh->setObjectName(QStringLiteral("BtnRefresh"));
     m_save->setObjectName(QStringLiteral("BtnSaveReport"));
+    m_statistics->setObjectName(QStringLiteral("BtnStatistics"));
     m_close->setObjectName(QStringLiteral("BtnClose"));
     m_details->setObjectName(QStringLiteral("MemoDetails"));
     m_status->setObjectName(QStringLiteral("LblStatus"));
@@ -110,6 +113,7 @@ TFrmHistory::TFrmHistory(RecordSource &source, QString sensorId, QWidget *parent
     m_details->setReadOnly(true);
     m_details->setMaximumHeight(130);
     m_save->setEnabled(false);
+    m_statistics->setEnabled(false);
 
     auto *top = new QHBoxLayout;
     auto *heading = new QLabel(QStringLiteral("Records of sensor %1").arg(m_sensorId), this);
@@ -122,6 +126,7 @@ TFrmHistory::TFrmHistory(RecordSource &source, QString sensorId, QWidget *parent
     top->addWidget(m_refresh);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_statistics);
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
@@ -136,6 +141,7 @@ TFrmHistory::TFrmHistory(RecordSource &source, QString sensorId, QWidget *parent
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmHistory::showSelected);
     connect(m_refresh, &QPushButton::clicked, this, &TFrmHistory::refresh);
     connect(m_save, &QPushButton::clicked, this, &TFrmHistory::saveReport);
+    connect(m_statistics, &QPushButton::clicked, this, &TFrmHistory::openStatistics);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     refresh();
 }
@@ -145,6 +151,26 @@ TFrmHistory::~TFrmHistory() = default;
 void TFrmHistory::setFileDialog(std::unique_ptr<ReportFileDialog> dialog)
 {
     m_fileDialog = std::move(dialog);
+}
+
+void TFrmHistory::setStatistics(StatisticsReader reader, PictureSaver saver)
+{
+    m_statisticsReader = std::move(reader);
+    m_pictureSaver = std::move(saver);
+    m_statistics->setEnabled(true);
+}
+
+void TFrmHistory::openStatistics()
+{
+    if (!m_statisticsReader)
+        return;
+    // Beside the history, not over it: both stay usable.
+    auto *view = new TFrmStatistics(*m_statisticsReader, this);
+    view->setPictureSaver(m_pictureSaver);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setModal(false);
+    view->show();
+    emit statisticsOpened(view);
 }
 
 void TFrmHistory::refresh()

@@ -2,13 +2,17 @@
 #pragma once
 
 #include "ActionRecord.h"
+#include "StatisticsReader.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -40,6 +44,11 @@ public:
     /// Where the records come from, named in the report.
     void setSourceDescription(const QString &description) { m_sourceDescription = description; }
 
+    using PictureSaver = std::function<void(const QImage &picture, const QString &name)>;
+    /// Where "&Statistics" reads the line's figures, and who saves its
+    /// charts' pictures; without it the button stays disabled.
+    void setStatistics(StatisticsReader reader, PictureSaver saver);
+
     /// Reads the records again.
     void refresh();
 
@@ -48,6 +57,7 @@ public:
     QTableView *table() const { return m_table; }
     QComboBox *kindFilter() const { return m_kinds; }
     QPushButton *saveReportButton() const { return m_save; }
+    QPushButton *statisticsButton() const { return m_statistics; }
     QLabel *statusLabel() const { return m_status; }
     QPlainTextEdit *detailsView() const { return m_details; }
 
@@ -55,6 +65,7 @@ signals:
     /// The records are in the table.
     void loaded(int count);
     void reportSaved(const QString &path);
+    void statisticsOpened(QDialog *view);
 
 private:
     void takeRecords(quint64 ticket, const QList<ActionRecord> &records, const QString &note);
@@ -64,6 +75,7 @@ private:
     void showSelected();
     void saveReport();
     void writeReport(const QString &path);
+    void openStatistics();
 
     QPointer<RecordSource> m_source;
     QString m_sensorId;
@@ -71,6 +83,8 @@ private:
     QList<ActionRecord> m_records;
     quint64 m_ticket = 0;
     std::unique_ptr<ReportFileDialog> m_fileDialog;
+    std::optional<StatisticsReader> m_statisticsReader;
+    PictureSaver m_pictureSaver;
 
     QStandardItemModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
@@ -78,6 +92,7 @@ private:
     QComboBox *m_kinds = nullptr;
     QPushButton *m_refresh = nullptr;
     QPushButton *m_save = nullptr;
+    QPushButton *m_statistics = nullptr;
     QPushButton *m_close = nullptr;
     QPlainTextEdit *m_details = nullptr;
     QLabel *m_status = nullptr;

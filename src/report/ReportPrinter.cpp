@@ -23,18 +23,29 @@ QString fileProblem(const std::optional<QString> &failure, const QString &path)
 
 QString ReportPrinter::writePdf(const TraceabilityReport &report, const QString &path)
 {
+    return writePdf(report.title(), report.html(), {}, path);
+}
+
+QString ReportPrinter::writeHtml(const TraceabilityReport &report, const QString &path)
+{
+    return writeFile(report.html().toUtf8(), path);
+}
+
+QString ReportPrinter::writePdf(const QString &title, const QString &html, const Pictures &pictures,
+                                const QString &path)
+{
     return fileProblem(FileWriter::write(path,
-                                         [&report](QIODevice &device) -> std::optional<QString> {
-                                             print(report, device);
+                                         [&](QIODevice &device) -> std::optional<QString> {
+                                             print(title, html, pictures, device);
                                              return std::nullopt;
                                          }),
                        path);
 }
 
-void ReportPrinter::print(const TraceabilityReport &report, QIODevice &device)
+void ReportPrinter::print(const QString &title, const QString &html, const Pictures &pictures, QIODevice &device)
 {
     QPdfWriter writer(&device);
-    writer.setTitle(report.title());
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("VerroLink"));
     // The document keeps a margin of 2 cm of its own around each page
     // and puts the page number in it; the paper adds none.
@@ -44,13 +55,15 @@ void ReportPrinter::print(const TraceabilityReport &report, QIODevice &device)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(FontPoints);
     document.setDefaultFont(font);
-    document.setHtml(report.html());
+    for (const auto &[address, picture] : pictures)
+        document.addResource(QTextDocument::ImageResource, address, picture);
+    document.setHtml(html);
     // Without a page size of its own, the document is laid out on the
     // writer's pages and each page is numbered.
     document.print(&writer);
 }
 
-QString ReportPrinter::writeHtml(const TraceabilityReport &report, const QString &path)
+QString ReportPrinter::writeFile(const QByteArray &bytes, const QString &path)
 {
-    return fileProblem(FileWriter::write(path, report.html().toUtf8()), path);
+    return fileProblem(FileWriter::write(path, bytes), path);
 }

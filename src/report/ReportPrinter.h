@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
+#include <QUrl>
+
+#include <utility>
 
 class QIODevice;
 class TraceabilityReport;
@@ -18,7 +23,14 @@ public:
     static QString writePdf(const TraceabilityReport &report, const QString &path);
     static QString writeHtml(const TraceabilityReport &report, const QString &path);
 
+    /// Pictures the HTML names by their addresses.
+    using Pictures = QList<std::pair<QUrl, QImage>>;
+    /// Any report's HTML as a PDF, as writePdf() lays it out.
+    static QString writePdf(const QString &title, const QString &html, const Pictures &pictures, const QString &path);
+    /// The bytes as the file's whole content, as writeHtml() writes it.
+    static QString writeFile(const QByteArray &bytes, const QString &path);
+
 private:
     /// The PDF into device; the writer's failures are the device's.
-    static void print(const TraceabilityReport &report, QIODevice &device);
+    static void print(const QString &title, const QString &html, const Pictures &pictures, QIODevice &device);
 };

@@ -179,14 +179,13 @@ TEST_F(RecordDeliveryToServer, DeliveringAgainAfterALostMarkAddsNothing)
     }
     ASSERT_EQ(waitingIn(m_where.localPath()), 6);
     RecordStore again(m_where.config(LineOrigin));
-    QSignalSpy pending(&again, &RecordStore::pendingChanged);
     QSignalSpy problem(&again, &RecordStore::deliveryProblem);
-    // A server just restarted by the test before may refuse the first
-    // attempts on a loaded machine; the store retries with its back-off.
-    ASSERT_TRUE(QTest::qWaitFor([&pending] { return !pending.isEmpty() && pending.constLast().constFirst().toInt() == 0; },
-                                40000))
+    // The store may deliver all six before a spy on its count could be
+    // connected: what is looked at is the local copy's marks.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return waitingIn(m_where.localPath()) == 0; }, 20000))
         << (problem.isEmpty() ? std::string("no delivery problem told")
                               : problem.constLast().constFirst().toString().toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&again] { return again.pending() == 0; }, 5000));
     EXPECT_EQ(arrived(m_where.url()), first) << "no record, detail or measurement twice";
     EXPECT_EQ(waitingIn(m_where.localPath()), 0);
 }

@@ -3,6 +3,7 @@
 // records a store kept on SQLite or delivered to the server.
 #include "RecordJson.h"
 #include "RecordSamples.h"
+#include "CliProcess.h"
 #include "RecordsBackend.h"
 
 #include <QDir>
@@ -20,46 +21,6 @@
 namespace {
 
 const RecordOrigin CliOrigin{QStringLiteral("bench-7"), QStringLiteral("cara"), QStringLiteral("9.9.9")};
-
-QString binaryPath(const QString &relative)
-{
-    const QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
-    return (dir.isEmpty() ? QStringLiteral(VERROLINK_BINARY_DIR) : dir) + relative;
-}
-
-struct ProgramRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-/// A program run with its own settings and data folders, so the user's own
-/// records and settings are never read.
-ProgramRun run(const QString &program, const QStringList &arguments, const QString &scratch, const QString &recordsUrl)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch + QStringLiteral("/data"));
-    if (recordsUrl.isNull())
-        environment.remove(QLatin1String(RecordsUrl::EnvironmentVariable));
-    else
-        environment.insert(QLatin1String(RecordsUrl::EnvironmentVariable), recordsUrl);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-ProgramRun cli(const QStringList &arguments, const QString &scratch, const QString &recordsUrl)
-{
-    return run(binaryPath(QStringLiteral("/src/cli/verrolink-cli")), arguments, scratch, recordsUrl);
-}
 
 class RecordsCli : public ::testing::TestWithParam<Backend>
 {
@@ -305,7 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReportTakesNoFilter", {"report", "--sensor", "123456", "--station", "x", "--pdf", "DIR/r.pdf"},
                     "STORE", {"--station"}},
         FailureCase{"ReportIntoAMissingFolder", {"report", "--sensor", "123456", "--html", "DIR/none/r.html"}, "STORE",
-                    {"none/r.html"}}),
+                    {"none/r.html"}},
+        FailureCase{"StatsJsonAndCsv", {"stats", "--json", "--csv"}, "STORE", {"exclude"}},
+        FailureCase{"StatsUntilNotADate", {"stats", "--until", "tomorrow"}, "STORE", {"--until"}},
+        FailureCase{"StatsUntilBeforeSince", {"stats", "--since", "2025-03-05", "--until", "2025-03-04T12:00"}, "STORE",
+                    {"--until", "--since"}},
+        FailureCase{"StatsTakesNoFile", {"stats", "--pdf", "DIR/r.pdf"}, "STORE", {"--pdf"}},
+        FailureCase{"StatsOfNoFile", {"stats"}, "sqlite:/nonexistent/verrolink/records.sqlite", {"no records file"}},
+        FailureCase{"LineReportOfOneSensor", {"report", "--line", "--sensor", "123456", "--pdf", "DIR/r.pdf"}, "STORE",
+                    {"--line", "--sensor"}},
+        FailureCase{"LineReportWithoutRecords", {"report", "--line", "--since", "2031-01-01", "--html", "DIR/r.html"},
+                    "STORE", {"no records"}}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
 } // namespace
