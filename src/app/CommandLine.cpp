@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "StationPort.h"
+
 namespace {
 const QString SimulatePrefix = QStringLiteral("--simulate=");
 const QString SettingsPrefix = QStringLiteral("--settings-file=");
@@ -26,6 +28,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             cl.simulateType = arg.mid(SimulatePrefix.size());
             if (cl.simulateType.isEmpty())
                 cl.error = QStringLiteral("--simulate= needs a type code");
+        } else if (arg == QLatin1String("--station")) {
+            cl.station = true;
+        } else if (arg == QLatin1String("--port")) {
+            if (i + 1 >= arguments.size())
+                cl.error = QStringLiteral("--port needs a port number or a device path");
+            else if (!StationPort::parse(arguments[i + 1]))
+                cl.error = QStringLiteral("--port: '%1' is neither a port number (1 or more) nor a device path")
+                               .arg(arguments[i + 1]);
+            else
+                cl.stationPorts << arguments[++i];
         } else if (arg == QLatin1String("--settings-file")) {
             if (i + 1 >= arguments.size()) {
                 cl.error = QStringLiteral("--settings-file needs a file name");
@@ -43,6 +55,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         if (!cl.error.isEmpty())
             break;
     }
+    if (cl.error.isEmpty() && !cl.stationPorts.isEmpty() && !cl.station)
+        cl.error = QStringLiteral("--port is only used with --station");
+    if (cl.error.isEmpty() && cl.station && cl.simulate)
+        cl.error = QStringLiteral("--station and --simulate exclude each other; give verrolink-sim's devices with --port");
     if (cl.error.isEmpty() && !cl.settingsFile.isEmpty() && !cl.setAdvancedWord)
         cl.error = QStringLiteral("--settings-file is only used with --set-advanced-word");
     return cl;
@@ -58,6 +74,10 @@ QString CommandLine::helpText()
         "  --simulate[=TYPECODE]   talk to a simulated sensor instead of a serial port;\n"
         "                          the environment variable VERROLINK_SIM_OPTIONS may\n"
         "                          hold verrolink-sim options for it (\"--noise 20\")\n"
+        "  --station               open the production station: one tile a port, all\n"
+        "                          calibrated together\n"
+        "  --port P                with --station, repeatable: a port number, COMn or a\n"
+        "                          device path; the setting Station/Ports otherwise\n"
         "  --set-advanced-word     read the installation's advanced-mode word from\n"
         "                          standard input and store its hash system-wide\n"
         "  --settings-file FILE    with --set-advanced-word: write FILE instead\n"

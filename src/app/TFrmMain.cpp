@@ -27,6 +27,7 @@
 #include "ReadingRecording.h"
 #include "RecordsStatus.h"
 #include "SerialPort.h"
+#include "StationOpener.h"
 #include "TFrmAbout.h"
 #include "TFrmComms.h"
 #include "TerminalHandlers.h"
@@ -70,6 +71,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     connectModel();
     buildHandlers();
     m_records = new RecordsStatus(m_session, *recordsWaiting, *m_menu->SensorHistory(), *this);
+    m_stationOpener = new StationOpener(*m_menu->ProductionStation(), this);
     connectRecordings();
     ApplyAccessMode(false);
 
@@ -368,6 +370,7 @@ void TFrmMain::decideAdvancedMode()
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
     m_pageControl->setPageVisible(m_productionPage, advanced);
     m_terminalPage->setAdvancedMode(advanced);
+    m_stationOpener->setAvailable(advanced);
 }
 
 void TFrmMain::ShowPortSettings()

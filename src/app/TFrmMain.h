@@ -36,6 +36,7 @@ class ProductionPage;
 class QLabel;
 class ReadingRecording;
 class RecordsStatus;
+class StationOpener;
 class SerialPort;
 class TerminalHandlers;
 class TerminalPage;
@@ -181,6 +182,7 @@ private:
     ConfigurationControls *m_configuration = nullptr;
     ProductionCalibration *m_productionHandlers = nullptr;
     RecordsStatus *m_records = nullptr;
+    StationOpener *m_stationOpener = nullptr;
     ReadingRecording *m_readingRecording = nullptr;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;

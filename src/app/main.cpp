@@ -7,6 +7,8 @@
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
+#include "StationOpener.h"
+#include "TFrmStation.h"
 #include "TFrmMain.h"
 #include "TFrmSplash.h"
 
@@ -116,6 +118,20 @@ QCoro::Task<> startUp(TFrmMain &window, QPointer<TFrmSplash> &splash, std::uniqu
         splash->raise();
 }
 
+/// The station window alone, without the main window.
+int runStation(QApplication &app, const CommandLine &commandLine)
+{
+    QList<StationPort> ports;
+    for (const QString &name : commandLine.stationPorts)
+        ports << *StationPort::parse(name);
+    QPointer<TFrmStation> window = StationOpener::open(ports);
+    const int code = app.exec();
+    // The loop has ended before a deferred delete: the records still on
+    // their way are written here.
+    delete window.data();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +153,9 @@ int main(int argc, char **argv)
     setNames();
     // Numbers read "1,234.5" whatever the desktop's regional settings.
     QLocale::setDefault(QLocale::c());
+
+    if (commandLine.station)
+        return runStation(app, commandLine);
 
     TFrmMain *mainWindow = nullptr;
     QPointer<TFrmSplash> splash = new TFrmSplash([&mainWindow] {

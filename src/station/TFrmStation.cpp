@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TFrmStation.h"
 
+#include "RecordStore.h"
 #include "Station.h"
 #include "StationSocket.h"
 #include "StationTile.h"
@@ -27,10 +28,10 @@ int columnsFor(int sockets)
 
 } // namespace
 
-TFrmStation::TFrmStation(std::unique_ptr<Station> station, QSettings &settings, QWidget *parent)
+TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     : QWidget(parent)
-    , m_station(std::move(station))
-    , m_settings(settings)
+    , m_store(std::move(store))
+    , m_station(std::make_unique<Station>(m_store.get()))
     , m_ports(new QLineEdit(this))
     , m_applyPorts(new QPushButton(QStringLiteral("&Use Ports"), this))
     , m_calibrateOnPlugIn(new QCheckBox(QStringLiteral("Calibrate when a sensor is plugged in"), this))
@@ -81,7 +82,7 @@ TFrmStation::TFrmStation(std::unique_ptr<Station> station, QSettings &settings, 
     connect(m_station.get(), &Station::socketsChanged, this, &TFrmStation::rebuildTiles);
     connect(m_station.get(), &Station::socketChanged, this, &TFrmStation::showSocket);
     connect(m_station.get(), &Station::countsChanged, this, &TFrmStation::showCounts);
-    connect(m_station.get(), &Station::problem, m_problem, &QLabel::setText);
+    connect(m_station.get(), &Station::problem, this, &TFrmStation::showProblem);
     showCounts(m_station->counts());
     rebuildTiles();
     resize(900, 600);
@@ -89,15 +90,20 @@ TFrmStation::TFrmStation(std::unique_ptr<Station> station, QSettings &settings, 
 
 TFrmStation::~TFrmStation() = default;
 
-QList<StationPort> TFrmStation::storedPorts(const QSettings &settings)
+QList<StationPort> TFrmStation::storedPorts()
 {
-    return StationPort::parseList(settings.value(QLatin1String(PortsKey)).toString());
+    return StationPort::parseList(QSettings().value(QLatin1String(PortsKey)).toString());
 }
 
 void TFrmStation::usePorts(const QList<StationPort> &ports)
 {
     m_ports->setText(StationPort::joinNames(ports));
     m_station->carry(applyPorts(ports));
+}
+
+void TFrmStation::showProblem(const QString &message)
+{
+    m_problem->setText(message);
 }
 
 void TFrmStation::BtnApplyPortsClick()

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSettings>
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +15,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSettings;
 class RecordStore;
 class Station;
 class StationTile;
@@ -33,15 +33,20 @@ public:
     static constexpr const char *CalibrateOnPlugInKey = "Station/CalibrateOnPlugIn";
     static inline const QString TitlePrefix = QStringLiteral("VerroLink Station");
 
-    /// The station's sockets are the station's own; store may be null.
-    TFrmStation(std::unique_ptr<Station> station, QSettings &settings, QWidget *parent = nullptr);
+    /// The records go to store, which the window keeps until its station
+    /// has ended; without one nothing is recorded or counted.
+    explicit TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent = nullptr);
     ~TFrmStation() override;
 
     Station &station() { return *m_station; }
     /// The ports: those given, else the setting Station/Ports; an empty list
     /// leaves the station without sockets until ports are entered.
     void usePorts(const QList<StationPort> &ports);
-    static QList<StationPort> storedPorts(const QSettings &settings);
+    /// The setting Station/Ports.
+    static QList<StationPort> storedPorts();
+
+    /// A line the operator must read, below the tiles.
+    void showProblem(const QString &message);
 
     /// The window is gone once this is true.
     bool isClosing() const { return m_closing; }
@@ -63,8 +68,10 @@ private:
     QCoro::Task<> applyPorts(QList<StationPort> ports);
     QCoro::Task<> closeStation();
 
+    // The store outlives the station, whose last records it takes.
+    std::unique_ptr<RecordStore> m_store;
     std::unique_ptr<Station> m_station;
-    QSettings &m_settings;
+    QSettings m_settings;
     QLineEdit *m_ports = nullptr;
     QPushButton *m_applyPorts = nullptr;
     QCheckBox *m_calibrateOnPlugIn = nullptr;

@@ -43,4 +43,20 @@ TEST(CommandLine, Table)
     }
 }
 
+TEST(CommandLine, TheStationTakesAnyNumberOfPorts)
+{
+    const CommandLine cl = CommandLine::parse(
+        {"verrolink", "--station", "--port", "1", "--port", "/dev/serial/by-id/jig-2", "--port", "COM3"});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_TRUE(cl.station);
+    EXPECT_EQ(cl.stationPorts, (QStringList{"1", "/dev/serial/by-id/jig-2", "COM3"}));
+    EXPECT_FALSE(cl.isConsoleRun());
+
+    EXPECT_TRUE(CommandLine::parse({"verrolink", "--station"}).stationPorts.isEmpty());
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--port"}).error.isEmpty());
+    EXPECT_EQ(CommandLine::parse({"verrolink", "--port", "2"}).error, QStringLiteral("--port is only used with --station"));
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--port", "0"}).error.isEmpty());
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--simulate"}).error.isEmpty());
+}
+
 } // namespace
