@@ -2,13 +2,13 @@
 #pragma once
 
 #include "StationPort.h"
+#include "TFrmStation.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 class QAction;
-class TFrmStation;
 
 /// File, "Production &Station...": opens the station window beside the main
 /// window, with the ports of the setting Station/Ports and a records store

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -189,6 +190,10 @@ QCoro::Task<> TFrmStation::closeStation()
     setEnabled(false);
     co_await m_station->close();
     m_closed = true;
-    close();
-    emit closed();
+    // Idle sessions end at once, still inside the first close, which Qt
+    // does not let a second one into: the second comes from the loop.
+    QTimer::singleShot(0, this, [this] {
+        close();
+        emit closed();
+    });
 }
