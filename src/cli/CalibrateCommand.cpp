@@ -5,6 +5,7 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "OffsetCalibrationRun.h"
+#include "RecordStore.h"
 #include "SensorSession.h"
 #include "Waits.h"
 
@@ -18,10 +19,43 @@ CalibrateCommand::CalibrateCommand(CliSession &session, double calFac, QTextStre
 {
 }
 
+namespace {
+
+/// A connection that ends with the run, however it ends.
+struct ScopedConnection {
+    QMetaObject::Connection connection;
+    ~ScopedConnection() { QObject::disconnect(connection); }
+};
+
+} // namespace
+
+void CalibrateCommand::setRecords(RecordStore *store, const QString &port)
+{
+    m_store = store;
+    m_port = port;
+}
+
 QCoro::Task<int> CalibrateCommand::run(StopToken stop)
 {
     SensorSession &session = m_session.session();
     SessionModel &model = session.model();
+    ScopedConnection recording;
+    ScopedConnection trouble;
+    if (m_store) {
+        // As the station records it: once, with the port it was made on.
+        recording.connection = QObject::connect(&model, &SessionModel::actionReported, m_store,
+                                                [store = m_store, port = m_port](const ActionRecord &record) {
+                                                    if (record.kind != ActionRecord::Kind::ProductionCalibration)
+                                                        return;
+                                                    ActionRecord named = record;
+                                                    named.details.insert(QLatin1String(PortKey), port);
+                                                    store->submit(named);
+                                                });
+        trouble.connection = QObject::connect(m_store, &RecordStore::failed, m_store, [this](const QString &message) {
+            m_err << CliOptions::Program << ": records: " << message << '\n';
+            m_err.flush();
+        });
+    }
     model.setInstallation(model.state().ConfigOffset, m_calFac);
     // Ctrl+C ends the run at its next step, as closing the window does.
     const StopCallback interrupt =

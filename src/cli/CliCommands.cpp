@@ -12,6 +12,8 @@
 #include "LinkError.h"
 #include "PortMap.h"
 #include "QtSerialPortBackend.h"
+#include "MultiPortCommand.h"
+#include "RecordStore.h"
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
 #include "SimOptions.h"
@@ -79,6 +81,13 @@ QCoro::Task<int> CliCommands::run()
     if (m_options.version) {
         m_out << CliOptions::Program << ' ' << QCoreApplication::applicationVersion() << '\n';
         co_return 0;
+    }
+    if (m_options.ports.size() > 1) {
+        MultiPortCommand many(m_options, m_out, m_err);
+        many.setPortFactory(m_portFactory);
+        if (m_settings)
+            many.setSettings(*m_settings);
+        co_return co_await many.run(m_stop);
     }
     try {
         co_return co_await runCommand();
@@ -219,7 +228,10 @@ QCoro::Task<int> CliCommands::identify()
     const SensorState &state = session->state();
     const SensorModel model = ConfigDescription::modelOf(state.sensor());
     if (m_options.json)
-        m_out << QJsonDocument(CliReport::identityJson(state.Identity, model)).toJson();
+        m_out << QJsonDocument(CliReport::identityJson(state.Identity, model))
+                     .toJson(m_options.oneLine ? QJsonDocument::Compact : QJsonDocument::Indented);
+    else if (m_options.oneLine)
+        m_out << state.Identity.SensorId << ' ' << describeType(state.Identity) << '\n';
     else
         m_out << CliReport::identityText(state.Identity, model);
     co_return 0;
@@ -361,8 +373,22 @@ QCoro::Task<int> CliCommands::calibrate()
     if (*calFac < 0)
         throw CliError(QStringLiteral("the setting CalFac %1 is below 0").arg(*calFac));
     const auto session = co_await openSensor();
+    std::optional<RecordStore> own;
+    RecordStore *store = m_store;
+    if (!store)
+        store = &own.emplace(RecordStore::Config::fromSettings());
     CalibrateCommand command(*session, *calFac, m_out, m_err);
+    command.setRecords(store, portName());
     const int status = co_await command.run(m_stop);
     co_await session->drain();
+    if (own && !own->shutDown())
+        m_err << CliOptions::Program << ": the calibration's record could not be kept\n";
     co_return status;
+}
+
+QString CliCommands::portName() const
+{
+    if (!m_options.ports.isEmpty())
+        return m_options.ports.first();
+    return m_options.simulate ? QStringLiteral("simulated") : QString::number(m_options.portNumber);
 }

@@ -13,6 +13,7 @@
 class CliSession;
 class ConfigFile;
 class QTextStream;
+class RecordStore;
 class SerialPort;
 
 /// The console program's commands. Each prints its result on out, asks on
@@ -32,6 +33,9 @@ public:
 
     void setPortFactory(PortFactory factory) { m_portFactory = std::move(factory); }
     void setSettings(const CliSettings &settings) { m_settings = settings; }
+    /// Where calibrate keeps its record; without one it opens the store of
+    /// the settings for the run.
+    void setRecordStore(RecordStore *store) { m_store = store; }
     /// Cancelled when a running command must end (Ctrl+C).
     void setStopToken(StopToken stop) { m_stop = std::move(stop); }
 
@@ -54,6 +58,8 @@ private:
     /// The port opened and the sensor detected.
     QCoro::Task<std::unique_ptr<CliSession>> openSensor();
     QString portLabel() const;
+    /// The port as the records name it: as given with --port.
+    QString portName() const;
     const CliSettings &settings();
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
     bool confirmed(int count);
@@ -65,4 +71,5 @@ private:
     PortFactory m_portFactory;
     std::optional<CliSettings> m_settings;
     StopToken m_stop;
+    RecordStore *m_store = nullptr;
 };

@@ -71,14 +71,20 @@ QString usageHint()
 
 void applyPort(CliOptions &o, const QString &value)
 {
+    // The first --port is the port of a one-port command.
+    const bool first = !o.portGiven;
     o.portGiven = true;
-    if (value.contains(u'/')) {
-        o.devicePath = value;
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    if (!value.contains(u'/') && (!number.match(value).hasMatch() || value.toInt() < 1)) {
+        o.error = QStringLiteral("--port: '%1' is neither a port number (1 or more) nor a device path").arg(value);
         return;
     }
-    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
-    if (!number.match(value).hasMatch() || value.toInt() < 1)
-        o.error = QStringLiteral("--port: '%1' is neither a port number (1 or more) nor a device path").arg(value);
+    if (!o.ports.contains(value))
+        o.ports << value;
+    if (!first)
+        return;
+    if (value.contains(u'/'))
+        o.devicePath = value;
     else
         o.portNumber = value.toInt();
 }
@@ -220,7 +226,43 @@ CliOptions CliOptions::parse(const QStringList &arguments)
     }
     if (o.simulate && o.portGiven)
         o.error = QStringLiteral("--simulate and --port exclude each other");
+    else if (o.ports.size() > 1 && !CliOptions::runsOnManyPorts(o.command))
+        o.error = QStringLiteral("%1 takes one --port; identify, read, diff, write, calibrate and stream take several")
+                      .arg(QLatin1String(info->name));
+    else if (o.ports.size() > 1 && o.command == CliOptions::Command::Write && !o.yes)
+        // Several sensors cannot be asked about one by one on one terminal.
+        o.error = QStringLiteral("write on several ports needs --yes");
     return o;
+}
+
+bool CliOptions::runsOnManyPorts(Command command)
+{
+    switch (command) {
+    case Command::Identify:
+    case Command::Read:
+    case Command::Diff:
+    case Command::Write:
+    case Command::Calibrate:
+    case Command::Stream:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CliOptions CliOptions::forPort(int index) const
+{
+    CliOptions one = *this;
+    const QString &port = ports.at(index);
+    one.ports = {port};
+    one.oneLine = ports.size() > 1;
+    one.devicePath.clear();
+    one.portNumber = 1;
+    if (port.contains(u'/'))
+        one.devicePath = port;
+    else
+        one.portNumber = port.toInt();
+    return one;
 }
 
 QString CliOptions::commandName(Command command)
@@ -252,7 +294,9 @@ QString CliOptions::usage()
         "  report --sensor ID (--pdf FILE | --html FILE)  a sensor's traceability report\n"
         "\n"
         "Options:\n"
-        "  --port N|PATH          port N of the application's numbering (default 1), or a device\n"
+        "  --port N|PATH          port N of the application's numbering (default 1), or a device;\n"
+        "                         repeated, identify, read, diff, write, calibrate and stream\n"
+        "                         run on every port at once, each line led by its port\n"
         "  --simulate[=TYPECODE]  the built-in simulated sensor (VERROLINK_SIM_OPTIONS applies)\n"
         "  --help                 this text; COMMAND --help explains a command\n"
         "  --version              the program's version\n"
