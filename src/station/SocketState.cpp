@@ -53,8 +53,12 @@ bool SocketState::noSensor()
     changed |= change(m_typeText, QString());
     // A calibration that was aborted when the sensor went keeps its reason
     // on the tile until another sensor is plugged in.
-    if (m_state != State::Aborted)
+    if (m_state != State::Aborted) {
         changed |= change(m_state, State::NoSensor);
+        // The figures were the sensor's that left, not the next one's.
+        changed |= change(m_averageError, std::optional<quint32>());
+        changed |= change(m_factor, std::optional<int>());
+    }
     return changed;
 }
 

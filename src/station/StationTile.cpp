@@ -71,8 +71,8 @@ void StationTile::show(const StationSocket &socket)
 {
     const SocketState &state = socket.state();
     m_port->setText(socket.port().name);
-    m_sensor->setText(state.present() ? QStringLiteral("%1  %2").arg(state.sensorId(), state.typeText())
-                                      : QStringLiteral("no sensor"));
+    // Without a sensor the state line says so; one line is enough.
+    m_sensor->setText(state.present() ? QStringLiteral("%1  %2").arg(state.sensorId(), state.typeText()) : QString());
     m_state->setText(state.stateText());
     m_progress->setVisible(state.state() == SocketState::State::Calibrating);
     m_progress->setValue(state.samples());

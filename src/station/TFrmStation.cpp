@@ -151,6 +151,12 @@ void TFrmStation::rebuildTiles()
     m_tiles.clear();
     const int count = int(m_station->sockets().size());
     const int columns = columnsFor(count);
+    const int rows = (count + columns - 1) / std::max(columns, 1);
+    // Every tile the same size, whatever its texts.
+    for (int c = 0; c < Station::MaxSockets; ++c) {
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+        m_grid->setRowStretch(c, c < rows ? 1 : 0);
+    }
     for (int i = 0; i < count; ++i) {
         auto *tile = new StationTile(this);
         m_grid->addWidget(tile, i / columns, i % columns);

@@ -105,6 +105,8 @@ TEST(SocketState, AnIdleSensorPulledOutLeavesNoSensorAndForgetsItsFigures)
     EXPECT_TRUE(s.noSensor());
     EXPECT_EQ(s.state(), State::NoSensor);
     EXPECT_FALSE(s.present());
+    EXPECT_FALSE(s.factor().has_value()) << "nor those of the sensor that left, on an empty socket";
+    EXPECT_FALSE(s.averageError().has_value());
     s.identified(QStringLiteral("C1"), QStringLiteral("rotary (AAD)"));
     EXPECT_FALSE(s.factor().has_value()) << "another sensor's figures are not shown";
 }

@@ -96,10 +96,11 @@ TEST_F(StationWindow, AltACalibratesEveryTileAndTheCountsComeFromTheRecords)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(tileText(i, "LblPort"), dir.filePath(QStringLiteral("jig%1").arg(i + 1)));
         EXPECT_EQ(tileText(i, "LblState"), QStringLiteral("ready"));
-        EXPECT_NE(tileText(i, "LblSensor"), QStringLiteral("no sensor"));
+        EXPECT_TRUE(tileText(i, "LblSensor").startsWith(QStringLiteral("123456  ")));
     }
-    // The grid: two columns of two.
+    // The grid: two rows of two, all alike.
     EXPECT_EQ(tiles().at(0)->y(), tiles().at(1)->y());
+    EXPECT_EQ(tiles().at(0)->width(), tiles().at(1)->width());
     EXPECT_LT(tiles().at(1)->y(), tiles().at(2)->y());
 
     QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
@@ -169,7 +170,9 @@ TEST_F(StationWindow, ASensorPluggedInIsCalibratedByItselfWhenTheOptionIsTicked)
 
     sims.at(0)->sendSignal(SIGUSR1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state(0) == State::NoSensor; }, 5000));
-    EXPECT_EQ(tileText(0, "LblSensor"), QStringLiteral("no sensor"));
+    EXPECT_EQ(tileText(0, "LblState"), QStringLiteral("no sensor"));
+    EXPECT_EQ(tileText(0, "LblSensor"), QString());
+    EXPECT_EQ(tileText(0, "LblFigures"), QString()) << "the figures left with their sensor";
     sims.at(0)->sendSignal(SIGUSR2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state(0) == State::Passed; }, 10000)) << tileText(0, "LblState").toStdString();
 }
