@@ -16,16 +16,27 @@ Station::Station(RecordStore *store, QObject *parent)
             [this](quint64 ticket, const QList<ActionRecord> &records, const QString &) {
                 if (ticket != m_readTicket)
                     return;
+                readEnded();
                 m_read.clear();
                 for (const ActionRecord &record : records)
                     m_read.insert(record.id, record);
                 recount();
             });
     connect(m_store, &RecordSource::readFailed, this, [this](quint64 ticket, const QString &message) {
-        if (ticket == m_readTicket)
-            emit problem(QStringLiteral("The day's counts cannot be read: %1").arg(message));
+        if (ticket != m_readTicket)
+            return;
+        readEnded();
+        emit problem(QStringLiteral("The day's counts cannot be read: %1").arg(message));
     });
     connect(m_store, &RecordStore::failed, this, &Station::problem);
+    m_reread.setSingleShot(true);
+    m_reread.setInterval(RereadPause);
+    connect(&m_reread, &QTimer::timeout, this, &Station::refreshCounts);
+    // Other programs of the station (the companion, a second window) keep
+    // records in the same store; their runs count too.
+    m_recount.setInterval(RecountInterval);
+    connect(&m_recount, &QTimer::timeout, this, &Station::refreshCounts);
+    m_recount.start();
     refreshCounts();
 }
 
@@ -150,8 +161,30 @@ void Station::keep(const ActionRecord &record)
 
 void Station::refreshCounts()
 {
-    if (m_store)
-        m_readTicket = m_store->read(DayCounts::filter(stationName(), QDateTime::currentDateTime()));
+    if (!m_store)
+        return;
+    // Reading the day's records costs more the more there are; sixteen
+    // sockets ending runs side by side must not read them sixteen times.
+    // This station's own records count at once without a read.
+    if (m_reading || m_reread.isActive()) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    m_readAgain = false;
+    m_readTicket = m_store->read(DayCounts::filter(stationName(), QDateTime::currentDateTime()));
+}
+
+void Station::setRecountInterval(std::chrono::milliseconds interval)
+{
+    m_recount.setInterval(interval);
+}
+
+void Station::readEnded()
+{
+    m_reading = false;
+    if (m_readAgain)
+        m_reread.start();
 }
 
 void Station::recount()
@@ -183,6 +216,7 @@ QCoro::Task<> Station::guarded(QCoro::Task<> task)
 QCoro::Task<> Station::close()
 {
     m_closed = true;
+    m_recount.stop();
     std::vector<QCoro::Task<>> closing;
     for (const auto &socket : m_sockets)
         closing.push_back(socket->close());

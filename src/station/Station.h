@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <QUuid>
+
+#include <chrono>
 
 #include <memory>
 #include <vector>
@@ -59,8 +62,13 @@ public:
     const DayCounts &counts() const { return m_counts; }
     /// The station's name in the records; empty without a store.
     QString stationName() const;
-    /// Reads the day's records again.
+    /// Reads the day's records again: at once when no read is under way,
+    /// else once more RereadPause after it, for every call meanwhile.
     void refreshCounts();
+    static constexpr std::chrono::milliseconds RereadPause{1000};
+    /// How often the day's records are read for the runs of other programs.
+    static constexpr std::chrono::milliseconds RecountInterval{10000};
+    void setRecountInterval(std::chrono::milliseconds interval);
 
     /// Carries a task nobody awaits to its end; an error that escapes it is
     /// told by problem(), never lost.
@@ -83,6 +91,7 @@ signals:
 private:
     void keep(const ActionRecord &record);
     void recount();
+    void readEnded();
     void startSocket(StationSocket &socket);
     QCoro::Task<> guarded(QCoro::Task<> task);
 
@@ -98,4 +107,8 @@ private:
     QHash<QUuid, ActionRecord> m_read;
     QHash<QUuid, ActionRecord> m_kept;
     quint64 m_readTicket = 0;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    QTimer m_reread;
+    QTimer m_recount;
 };

@@ -83,5 +83,10 @@ void StationTile::show(const StationSocket &socket)
         figures << QStringLiteral("factor %1").arg(*state.factor());
     m_figures->setText(figures.join(QStringLiteral(", ")));
     m_calibrate->setEnabled(state.canCalibrate());
-    setStyleSheet(QStringLiteral("StationTile { background: %1; }").arg(colourOf(state.state())));
+    // A style sheet set again polishes the whole tile again: only when the colour changes.
+    const QString colour = colourOf(state.state());
+    if (colour != m_colour) {
+        m_colour = colour;
+        setStyleSheet(QStringLiteral("StationTile { background: %1; }").arg(colour));
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 
 class QLabel;
 class QProgressBar;
@@ -31,4 +32,5 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_figures = nullptr;
     QPushButton *m_calibrate = nullptr;
+    QString m_colour;
 };

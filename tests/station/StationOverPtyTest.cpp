@@ -5,7 +5,10 @@
 #include "Await.h"
 #include "StationRig.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -168,6 +171,39 @@ TEST(StationOverPty, ClosingDuringTheCalibrationsCancelsEachAtASafeStep)
     ASSERT_EQ(records.size(), 4);
     for (const ActionRecord &record : records)
         EXPECT_EQ(record.outcome, ActionRecord::Outcome::Aborted);
+}
+
+TEST(StationOverPty, TheCompanionsCalibrationsCountOnTheStationWindow)
+{
+    StationRig rig;
+    rig.station->setRecountInterval(std::chrono::milliseconds(200));
+    SimProcess sim;
+    ASSERT_FALSE(sim.device().isEmpty());
+    // The companion on the same station and records, on a socket of its own.
+    const QString config = rig.dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(config + QStringLiteral("/Quarn Technology"));
+    QFile ini(config + QStringLiteral("/Quarn Technology/VerroLink.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Records]\nStation=" + StationRig::StationName.toUtf8() + "\n");
+    ini.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    env.insert(QStringLiteral("VERROLINK_RECORDS"), QStringLiteral("sqlite:") + rig.recordsPath());
+    QProcess companion;
+    companion.setProcessEnvironment(env);
+    companion.start(SimProcess::binaryDir() + QStringLiteral("/src/cli/verrolink-cli"),
+                    {QStringLiteral("--port"), sim.device(), QStringLiteral("calibrate"), QStringLiteral("--cal-factor"),
+                     QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(companion.exitCode(), 0) << companion.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(rig.waitUntil([&] { return rig.station->counts() == DayCounts{1, 0}; }, 5000))
+        << rig.station->counts().text().toStdString();
+    const QList<ActionRecord> records = rig.keptCalibrations();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().station, StationRig::StationName);
+    EXPECT_EQ(records.first().details.value(QStringLiteral("Port")), sim.device());
 }
 
 } // namespace
