@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,10 @@ TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     layout->addLayout(actions);
     layout->addLayout(m_grid, 1);
     layout->addWidget(m_problem);
+    // Tab follows the rows as they are seen; the tiles' buttons come after.
+    setTabOrder(m_ports, m_applyPorts);
+    setTabOrder(m_applyPorts, m_calibrateAll);
+    setTabOrder(m_calibrateAll, m_calibrateOnPlugIn);
 
     const bool onPlugIn = m_settings.value(QLatin1String(CalibrateOnPlugInKey), false).toBool();
     m_calibrateOnPlugIn->setChecked(onPlugIn);
@@ -125,13 +130,15 @@ void TFrmStation::BtnApplyPortsClick()
 
 QCoro::Task<> TFrmStation::applyPorts(QList<StationPort> ports)
 {
+    m_applying = true;
     m_applyPorts->setEnabled(false);
-    m_calibrateAll->setEnabled(false);
+    showCalibrateAll();
     co_await m_station->setPorts(std::move(ports));
     if (m_closing)
         co_return;
+    m_applying = false;
     m_applyPorts->setEnabled(true);
-    m_calibrateAll->setEnabled(true);
+    showCalibrateAll();
 }
 
 void TFrmStation::BtnCalibrateAllClick()
@@ -164,12 +171,22 @@ void TFrmStation::rebuildTiles()
         m_tiles << tile;
         showSocket(i);
     }
+    showCalibrateAll();
 }
 
 void TFrmStation::showSocket(int index)
 {
     if (index >= 0 && index < m_tiles.size())
         m_tiles.at(index)->show(*m_station->sockets().at(size_t(index)));
+    showCalibrateAll();
+}
+
+void TFrmStation::showCalibrateAll()
+{
+    // Only a ready sensor is taken: with none, the button would do nothing.
+    const auto &sockets = m_station->sockets();
+    const bool anyReady = std::any_of(sockets.cbegin(), sockets.cend(), [](const auto &s) { return s->state().isReady(); });
+    m_calibrateAll->setEnabled(anyReady && !m_applying && !m_closing);
 }
 
 void TFrmStation::showCounts(const DayCounts &counts)

@@ -64,6 +64,7 @@ private:
     void CbCalibrateOnPlugInClick(bool checked);
     void rebuildTiles();
     void showSocket(int index);
+    void showCalibrateAll();
     void showCounts(const DayCounts &counts);
     QCoro::Task<> applyPorts(QList<StationPort> ports);
     QCoro::Task<> closeStation();
@@ -80,6 +81,7 @@ private:
     QLabel *m_problem = nullptr;
     QGridLayout *m_grid = nullptr;
     QList<StationTile *> m_tiles;
+    bool m_applying = false;
     bool m_closing = false;
     bool m_closed = false;
 };

@@ -10,7 +10,9 @@
 #include "TFrmStation.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -175,6 +177,51 @@ TEST_F(StationWindow, ASensorPluggedInIsCalibratedByItselfWhenTheOptionIsTicked)
     EXPECT_EQ(tileText(0, "LblFigures"), QString()) << "the figures left with their sensor";
     sims.at(0)->sendSignal(SIGUSR2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state(0) == State::Passed; }, 10000)) << tileText(0, "LblState").toStdString();
+}
+
+TEST_F(StationWindow, ThePortsAreEditedInTheWindowAndKeptInTheSettings)
+{
+    QSettings settings;
+    const QVariant savedPorts = settings.value(QLatin1String(TFrmStation::PortsKey));
+    open(0, 20);
+    auto *calibrateAll = window->findChild<QPushButton *>(QStringLiteral("BtnCalibrateAll"));
+    EXPECT_FALSE(calibrateAll->isEnabled()) << "no sensor is ready";
+    for (int i = 0; i < 2; ++i) {
+        sims.push_back(std::make_unique<SimProcess>(
+            QStringList{QStringLiteral("--link"), dir.filePath(QStringLiteral("bay%1").arg(i + 1))}));
+        ASSERT_FALSE(sims.back()->device().isEmpty());
+    }
+    // Alt+P reaches the ports; Return takes them.
+    QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+    auto *ports = window->findChild<QLineEdit *>(QStringLiteral("EdStationPorts"));
+    ASSERT_EQ(QApplication::focusWidget(), ports);
+    ports->selectAll();
+    QTest::keyClicks(ports, QStringLiteral("%1, %2").arg(dir.filePath(QStringLiteral("bay1")), dir.filePath(QStringLiteral("bay2"))));
+    QTest::keyClick(ports, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() == 2 && allIn(State::Ready); }, 10000));
+    EXPECT_EQ(settings.value(QLatin1String(TFrmStation::PortsKey)).toString(),
+              QStringLiteral("%1, %2").arg(dir.filePath(QStringLiteral("bay1")), dir.filePath(QStringLiteral("bay2"))));
+    EXPECT_TRUE(calibrateAll->isEnabled());
+    EXPECT_EQ(TFrmStation::storedPorts().size(), 2);
+
+    // Tab goes along the rows as they are seen, then into the tiles.
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"BtnUsePorts", "BtnCalibrateAll", "CbCalibrateOnPlugIn", "BtnCalibrate"}));
+
+    // A word that is no port is refused where the operator looks.
+    ports->setText(QStringLiteral("1, bench"));
+    QTest::keyClick(ports, Qt::Key_Return);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("LblStationProblem"))->text(),
+              QStringLiteral("'bench' is neither a port number (1 or more) nor a device path"));
+    EXPECT_EQ(tiles().size(), 2);
+    if (savedPorts.isValid())
+        settings.setValue(QLatin1String(TFrmStation::PortsKey), savedPorts);
+    else
+        settings.remove(QLatin1String(TFrmStation::PortsKey));
 }
 
 } // namespace
