@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 Station::Station(RecordStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -17,6 +19,8 @@ Station::Station(RecordStore *store, QObject *parent)
                 if (ticket != m_readTicket)
                     return;
                 readEnded();
+                if (std::exchange(m_countsUnread, false))
+                    emit countsProblem(QString());
                 m_read.clear();
                 for (const ActionRecord &record : records)
                     m_read.insert(record.id, record);
@@ -25,8 +29,12 @@ Station::Station(RecordStore *store, QObject *parent)
     connect(m_store, &RecordSource::readFailed, this, [this](quint64 ticket, const QString &message) {
         if (ticket != m_readTicket)
             return;
+        // A database busy with another program's write is read again
+        // shortly; the line goes once a read succeeds.
+        m_readAgain = true;
         readEnded();
-        emit problem(QStringLiteral("The day's counts cannot be read: %1").arg(message));
+        m_countsUnread = true;
+        emit countsProblem(QStringLiteral("The day's counts cannot be read: %1").arg(message));
     });
     connect(m_store, &RecordStore::failed, this, &Station::problem);
     m_reread.setSingleShot(true);

@@ -84,9 +84,12 @@ signals:
     /// The sockets were replaced.
     void socketsChanged();
     void countsChanged(const DayCounts &counts);
-    /// The records cannot be read or kept, or something else went wrong
-    /// where nobody waits for it: the operator must know.
+    /// The records cannot be kept, or something else went wrong where
+    /// nobody waits for it: the operator must know.
     void problem(const QString &message);
+    /// The day's records cannot be read, so the counts may be behind; empty
+    /// once they have been read again.
+    void countsProblem(const QString &message);
 
 private:
     void keep(const ActionRecord &record);
@@ -109,6 +112,8 @@ private:
     quint64 m_readTicket = 0;
     bool m_reading = false;
     bool m_readAgain = false;
+    /// The last read failed and said so.
+    bool m_countsUnread = false;
     QTimer m_reread;
     QTimer m_recount;
 };

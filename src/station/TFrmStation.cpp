@@ -40,6 +40,7 @@ TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     , m_calibrateAll(new QPushButton(QStringLiteral("Calibrate &All"), this))
     , m_counts(new QLabel(this))
     , m_problem(new QLabel(this))
+    , m_countsProblem(new QLabel(this))
     , m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("TFrmStation"));
@@ -55,6 +56,10 @@ TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     m_problem->setObjectName(QStringLiteral("LblStationProblem"));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_countsProblem->setObjectName(QStringLiteral("LblCountsProblem"));
+    m_countsProblem->setWordWrap(true);
+    m_countsProblem->setStyleSheet(m_problem->styleSheet());
+    m_countsProblem->hide();
 
     auto *portsRow = new QHBoxLayout;
     auto *portsLabel = new QLabel(QStringLiteral("&Ports:"), this);
@@ -72,6 +77,7 @@ TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     layout->addLayout(actions);
     layout->addLayout(m_grid, 1);
     layout->addWidget(m_problem);
+    layout->addWidget(m_countsProblem);
     // Tab follows the rows as they are seen; the tiles' buttons come after.
     setTabOrder(m_ports, m_applyPorts);
     setTabOrder(m_applyPorts, m_calibrateAll);
@@ -89,6 +95,10 @@ TFrmStation::TFrmStation(std::unique_ptr<RecordStore> store, QWidget *parent)
     connect(m_station.get(), &Station::socketChanged, this, &TFrmStation::showSocket);
     connect(m_station.get(), &Station::countsChanged, this, &TFrmStation::showCounts);
     connect(m_station.get(), &Station::problem, this, &TFrmStation::showProblem);
+    connect(m_station.get(), &Station::countsProblem, this, [this](const QString &message) {
+        m_countsProblem->setText(message);
+        m_countsProblem->setVisible(!message.isEmpty());
+    });
     showCounts(m_station->counts());
     rebuildTiles();
     resize(900, 600);

@@ -79,6 +79,7 @@ private:
     QPushButton *m_calibrateAll = nullptr;
     QLabel *m_counts = nullptr;
     QLabel *m_problem = nullptr;
+    QLabel *m_countsProblem = nullptr;
     QGridLayout *m_grid = nullptr;
     QList<StationTile *> m_tiles;
     bool m_applying = false;
