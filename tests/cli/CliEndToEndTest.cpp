@@ -519,4 +519,44 @@ TEST_F(CliManyPorts, IdentifyAndStreamLeadEachLineWithItsPort)
         << missing.err.toStdString();
 }
 
+TEST_F(CliManyPorts, CtrlCEndsEveryPortsCalibrationBeforeItsFactor)
+{
+    const QStringList latency{QStringLiteral("--latency"), QStringLiteral("150")};
+    const QStringList ports = portArguments({latency, latency, latency, latency});
+    for (const auto &sim : sims)
+        ASSERT_FALSE(sim->device().isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    QProcess companion;
+    companion.setProcessEnvironment(env);
+    companion.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"),
+                    ports + QStringList{QStringLiteral("calibrate"), QStringLiteral("--cal-factor"), QStringLiteral("1")});
+    ASSERT_TRUE(companion.waitForStarted(5000));
+    const auto sampling = [&] {
+        for (const auto &sim : sims) {
+            if (!sim->received().contains(QStringLiteral("Qwong#1910")))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(sampling, 10000));
+    ::kill(pid_t(companion.processId()), SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(companion.exitCode(), 2);
+    const QString err = QString::fromUtf8(companion.readAllStandardError());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(err.contains(QStringLiteral("verrolink-cli: %1: interrupted; the default factor stays programmed")
+                                     .arg(ports.at(2 * i + 1))))
+            << err.toStdString();
+        EXPECT_TRUE(sims.at(size_t(i))->writes().filter(QStringLiteral("Piggy")).isEmpty()) << "port " << i;
+    }
+    RecordFilter filter;
+    filter.kind = ActionRecord::Kind::ProductionCalibration;
+    const QList<ActionRecord> records = RecordQuery::read(RecordsUrl::sqlite(recordsPath()), filter);
+    ASSERT_EQ(records.size(), 4);
+    for (const ActionRecord &record : records)
+        EXPECT_EQ(record.outcome, ActionRecord::Outcome::Aborted);
+}
+
 } // namespace
