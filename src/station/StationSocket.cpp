@@ -4,6 +4,7 @@
 #include "LinkError.h"
 #include "OffsetCalibrationRun.h"
 #include "Page.h"
+#include "RecordFactory.h"
 #include "SerialPort.h"
 
 namespace {
@@ -45,6 +46,8 @@ void StationSocket::connectSession()
         show(m_state.sampleTaken(m_reportLines - 1));
     });
     connect(&model, &SessionModel::actionReported, this, [this](const ActionRecord &record) {
+        if (record.kind == ActionRecord::Kind::ProductionCalibration)
+            m_runRecorded = true;
         ActionRecord named = record;
         named.details.insert(QLatin1String(PortKey), m_port.name);
         emit recorded(named);
@@ -111,6 +114,7 @@ QCoro::Task<> StationSocket::calibrate()
     if (m_session.isClosed() || !m_state.calibrationStarted())
         co_return;
     emit changed();
+    m_runRecorded = false;
     SocketState::Ending ending = SocketState::Ending::Aborted;
     OffsetCalibrationRun::Result result;
     try {
@@ -132,10 +136,25 @@ QCoro::Task<> StationSocket::calibrate()
     case OffsetCalibrationRun::Ending::Refused:
         ending = SocketState::Ending::Aborted;
         reason = m_session.link().isLost() ? SocketState::PulledOutReason : ClosedReason;
+        // Ended before its first sample (the default factor may be in the
+        // sensor already): still one calibration, recorded once.
+        if (!m_runRecorded && result.ending == OffsetCalibrationRun::Ending::Cancelled)
+            recordUnsampled(reason);
         break;
     }
     show(m_state.calibrationEnded(ending, reason, result.averageError, result.factor));
     emit calibrationEnded(ending);
+}
+
+void StationSocket::recordUnsampled(const QString &reason)
+{
+    const SessionModel &model = m_session.model();
+    RecordFactory::ProductionCalibration values;
+    values.CalFac = model.state().CalFac;
+    ActionRecord record =
+        RecordFactory::productionCalibration(model.recordedSensor(), values, ActionRecord::Outcome::Aborted, reason);
+    record.details.insert(QLatin1String(PortKey), m_port.name);
+    emit recorded(record);
 }
 
 QCoro::Task<> StationSocket::close()

@@ -65,6 +65,7 @@ private:
     void showIdentified();
     void show(bool shownChanged);
     QCoro::Task<bool> identify();
+    void recordUnsampled(const QString &reason);
 
     StationPort m_port;
     SilentPrompts m_prompts;
@@ -72,4 +73,6 @@ private:
     SensorSession m_session{m_prompts, m_busy};
     SocketState m_state;
     int m_reportLines = 0;
+    /// The running calibration has given its record.
+    bool m_runRecorded = false;
 };

@@ -206,4 +206,24 @@ TEST(StationOverPty, TheCompanionsCalibrationsCountOnTheStationWindow)
     EXPECT_EQ(records.first().details.value(QStringLiteral("Port")), sim.device());
 }
 
+TEST(StationOverPty, ClosedBeforeItsFirstSampleTheCalibrationIsStillRecordedOnce)
+{
+    StationRig rig;
+    ASSERT_TRUE(rig.addSockets({socketArguments(20)}));
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.allIn(State::Ready); }));
+    rig.received(0);
+    EXPECT_EQ(rig.station->calibrateAll(), 1);
+    // Within the default factor's settling time.
+    await(rig.station->close());
+    EXPECT_EQ(rig.state(0), State::Aborted);
+    QTest::qWait(200);
+    EXPECT_TRUE(rig.received(0).filter(QStringLiteral("Piggy")).isEmpty());
+
+    const QList<ActionRecord> records = rig.keptCalibrations();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().outcome, ActionRecord::Outcome::Aborted);
+    EXPECT_EQ(records.first().reason, StationSocket::ClosedReason);
+    EXPECT_EQ(records.first().details.value(QLatin1String(StationSocket::PortKey)), rig.dir.filePath(QStringLiteral("socket1")));
+}
+
 } // namespace
