@@ -363,7 +363,8 @@ QString CliOptions::commandHelp(Command command)
             "error samples, prints the report and, when the run is accepted, writes the\n"
             "new factor (\"Piggy#\") and reads it back. F scales the average error; the\n"
             "installation's CalFac setting when not given. Exit status 0 only when the\n"
-            "factor was written.\n");
+            "factor was written. Each run is kept in the production records with its\n"
+            "port; with several --port options every port is calibrated at once.\n");
     case Command::Records:
         return RecordsOptions::recordsHelp();
     case Command::Report:
