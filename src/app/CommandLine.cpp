@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "PortName.h"
+#include "StationPort.h"
 
 #include <QRegularExpression>
 
@@ -25,11 +26,33 @@ QString portError(const QString &value, QString &port)
     port = name.text();
     return {};
 }
+
+/// Without --station, one port stands for the kept one.
+QString singlePortError(const QStringList &given, QString &port)
+{
+    if (given.isEmpty())
+        return {};
+    if (given.size() > 1)
+        return QStringLiteral("--port is given once, except with --station");
+    return portError(given.constFirst(), port);
+}
+
+/// With --station, every port is a socket of the station.
+QString stationPortsError(const QStringList &given, QStringList &ports)
+{
+    for (const QString &name : given) {
+        if (!StationPort::parse(name))
+            return QStringLiteral("--port: '%1' is neither a port number (1 or more) nor a port name").arg(name);
+        ports << name;
+    }
+    return {};
+}
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine cl;
+    QStringList givenPorts;
     // The first argument is the program itself. Options are few and fixed,
     // so they are matched exactly rather than guessed from prefixes.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -47,6 +70,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             cl.simulateType = arg.mid(SimulatePrefix.size());
             if (cl.simulateType.isEmpty())
                 cl.error = QStringLiteral("--simulate= needs a type code");
+        } else if (arg == QLatin1String("--station")) {
+            cl.station = true;
         } else if (arg == QLatin1String("--settings-file")) {
             if (i + 1 >= arguments.size()) {
                 cl.error = QStringLiteral("--settings-file needs a file name");
@@ -58,11 +83,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             if (cl.settingsFile.isEmpty())
                 cl.error = QStringLiteral("--settings-file= needs a file name");
         } else if (arg == QLatin1String("--port") || arg.startsWith(PortPrefix)) {
+            // Which ports are meant is known once --station has been seen
+            // or not, wherever it stands.
             const bool separate = arg == QLatin1String("--port");
             if (separate && i + 1 >= arguments.size())
                 cl.error = QStringLiteral("--port needs a device path or a network port");
             else
-                cl.error = portError(separate ? arguments[++i] : arg.mid(PortPrefix.size()), cl.port);
+                givenPorts << (separate ? arguments[++i] : arg.mid(PortPrefix.size()));
         } else if (arg.startsWith(QLatin1String("--"))) {
             cl.error = QStringLiteral("Unknown option: %1").arg(arg);
         }
@@ -70,8 +97,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         if (!cl.error.isEmpty())
             break;
     }
+    if (cl.error.isEmpty())
+        cl.error = cl.station ? stationPortsError(givenPorts, cl.stationPorts) : singlePortError(givenPorts, cl.port);
     if (cl.error.isEmpty() && cl.simulate && !cl.port.isEmpty())
         cl.error = QStringLiteral("--port and --simulate exclude each other");
+    if (cl.error.isEmpty() && cl.station && cl.simulate)
+        cl.error = QStringLiteral("--station and --simulate exclude each other; give verrolink-sim's devices with --port");
     if (cl.error.isEmpty() && !cl.settingsFile.isEmpty() && !cl.setAdvancedWord)
         cl.error = QStringLiteral("--settings-file is only used with --set-advanced-word");
     return cl;
@@ -90,6 +121,11 @@ QString CommandLine::helpText()
         "  --port NAME             use NAME as the kept port (Comms, Setup) for this run:\n"
         "                          a device path, or a serial device server's port,\n"
         "                          rfc2217://HOST:PORT or socket://HOST:PORT\n"
+        "  --station               open the production station: one tile a port, all\n"
+        "                          calibrated together\n"
+        "  --station --port P ...  the station's ports, repeatable: a port number, COMn,\n"
+        "                          a device path or a network port; the setting\n"
+        "                          Station/Ports otherwise\n"
         "  --set-advanced-word     read the installation's advanced-mode word from\n"
         "                          standard input and store its hash system-wide\n"
         "  --settings-file FILE    with --set-advanced-word: write FILE instead\n"

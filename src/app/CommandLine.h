@@ -13,6 +13,10 @@ struct CommandLine {
     bool simulate = false;
     /// The simulated sensor's type code; empty for the simulator's default.
     QString simulateType;
+    /// --station: the production station window instead of the main window.
+    bool station = false;
+    /// --port P, repeatable: the station's ports as given.
+    QStringList stationPorts;
     /// Where --set-advanced-word writes instead of the system-wide settings.
     QString settingsFile;
     /// --port: a device path or a serial device server's port name

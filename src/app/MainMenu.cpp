@@ -25,6 +25,8 @@ MainMenu::MainMenu(QMenuBar &bar)
     m_recordReadings =
         addItem(file, QStringLiteral("&Record Readings..."), QStringLiteral("RecordReadings"), true);
     m_loadConfiguration1->setEnabled(false); // a write: write mode only
+    m_productionStation =
+        addItem(file, QStringLiteral("Production &Station..."), QStringLiteral("ProductionStation"));
     file->addSeparator();
     m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
 

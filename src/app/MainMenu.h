@@ -25,6 +25,8 @@ public:
     QAction *SensorHistory() const { return m_sensorHistory; }
     /// "&Record Readings...", ticked while a recording runs.
     QAction *RecordReadings() const { return m_recordReadings; }
+    /// The production station window; advanced mode only.
+    QAction *ProductionStation() const { return m_productionStation; }
     QAction *Exit1() const { return m_exit1; }
     // Sensor Options
     QAction *DetectSensor1() const { return m_detectSensor1; }
@@ -73,6 +75,7 @@ private:
     QAction *m_loadConfiguration1 = nullptr;
     QAction *m_sensorHistory = nullptr;
     QAction *m_recordReadings = nullptr;
+    QAction *m_productionStation = nullptr;
     QAction *m_exit1 = nullptr;
     QAction *m_detectSensor1 = nullptr;
     QAction *m_restoreSettings = nullptr;

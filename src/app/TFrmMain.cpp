@@ -17,6 +17,7 @@
 #include "ReadingRecording.h"
 #include "RecordsStatus.h"
 #include "SerialPort.h"
+#include "StationOpener.h"
 #include "StatusPanels.h"
 #include "TFrmComms.h"
 #include "TerminalHandlers.h"
@@ -55,6 +56,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     buildHandlers();
     m_records = new RecordsStatus(m_session, m_statusPanels->recordsWaiting(), *m_menu->SensorHistory(),
                                   [this]() -> FileDialogs & { return fileDialogs(); }, *this);
+    m_stationOpener = new StationOpener(*m_menu->ProductionStation(), this);
     connectRecordings();
     ApplyAccessMode(false);
 
@@ -242,6 +244,7 @@ void TFrmMain::decideAdvancedMode()
     m_session.model().setAdvancedMode(advanced);
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
     m_pages->setAdvancedMode(advanced);
+    m_stationOpener->setAvailable(advanced);
 }
 
 void TFrmMain::ShowPortSettings()

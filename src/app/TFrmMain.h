@@ -39,6 +39,7 @@ class ProductionCalibration;
 class ProductionPage;
 class ReadingRecording;
 class RecordsStatus;
+class StationOpener;
 class SerialPort;
 class TerminalHandlers;
 class TerminalPage;
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<MarkerPictures> m_pictures;
     RecordsStatus *m_records = nullptr;
+    StationOpener *m_stationOpener = nullptr;
     ReadingRecording *m_readingRecording = nullptr;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<PictureFiles> m_pictureFiles;

@@ -10,6 +10,8 @@
 #include "SimOptions.h"
 #include "SimSensorType.h"
 #include "SimulatedPort.h"
+#include "StationOpener.h"
+#include "TFrmStation.h"
 #include "TFrmMain.h"
 #include "TFrmSplash.h"
 
@@ -131,6 +133,20 @@ void usePortForThisRun(const QString &name)
             PortMap::withPortFirst(qEnvironmentVariable(PortMap::EnvironmentVariable), n, name).toLocal8Bit());
 }
 
+/// The station window alone, without the main window.
+int runStation(QApplication &app, const CommandLine &commandLine)
+{
+    QList<StationPort> ports;
+    for (const QString &name : commandLine.stationPorts)
+        ports << *StationPort::parse(name);
+    QPointer<TFrmStation> window = StationOpener::open(ports);
+    const int code = app.exec();
+    // The loop has ended before a deferred delete: the records still on
+    // their way are written here.
+    delete window.data();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -154,6 +170,9 @@ int main(int argc, char **argv)
         usePortForThisRun(commandLine.port);
     // Numbers read "1,234.5" whatever the desktop's regional settings.
     QLocale::setDefault(QLocale::c());
+
+    if (commandLine.station)
+        return runStation(app, commandLine);
 
     TFrmMain *mainWindow = nullptr;
     QPointer<TFrmSplash> splash = new TFrmSplash([&mainWindow] {

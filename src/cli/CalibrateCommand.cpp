@@ -5,6 +5,7 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "LinkError.h"
 #include "OffsetCalibrationRun.h"
 #include "SafeText.h"
 #include "SensorSession.h"
@@ -52,6 +53,10 @@ QCoro::Task<int> CalibrateCommand::run(StopToken stop)
     try {
         co_await m_session.rereadConfiguration(stop);
     } catch (const CliError &) {
+        ActionReports::productionCalibration(model, calibration, ActionRecord::Outcome::Fail,
+                                             QStringLiteral("the factor was not read back"));
+        throw;
+    } catch (const LinkError &) {
         ActionReports::productionCalibration(model, calibration, ActionRecord::Outcome::Fail,
                                              QStringLiteral("the factor was not read back"));
         throw;

@@ -14,6 +14,7 @@
 #include "LinkError.h"
 #include "PortFactory.h"
 #include "PortMap.h"
+#include "MultiPortCommand.h"
 #include "RecordsCommand.h"
 #include "ReportCommand.h"
 #include "SafeText.h"
@@ -78,6 +79,13 @@ QCoro::Task<int> CliCommands::run()
         m_err << CliOptions::Program << ": " << m_options.error << '\n';
         co_return CliError::Trouble;
     }
+    if (m_options.ports.size() > 1 && !m_options.help && !m_options.version) {
+        MultiPortCommand many(m_options, m_out, m_err);
+        many.setPortFactory(m_portFactory);
+        if (m_settings)
+            many.setSettings(*m_settings);
+        co_return co_await many.run(m_stop);
+    }
     int status = CliError::Trouble;
     std::optional<QString> trouble;
     try {
@@ -103,7 +111,9 @@ QCoro::Task<int> CliCommands::run()
         reportTrouble(*trouble);
     // A failed command may have records too: a detection that failed, a
     // write that was not read back.
-    co_await m_records.close(m_stop.cancelled());
+    // Records shared by several ports are closed by their owner.
+    if (m_records == &m_ownRecords)
+        co_await m_records->close(m_stop.cancelled());
     co_return status;
 }
 
@@ -149,24 +159,6 @@ QCoro::Task<int> CliCommands::runCommand()
     throw CliError(QStringLiteral("no command given"));
 }
 
-std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
-{
-    if (options.simulate) {
-        SimOptions simOptions = SimOptions::fromEnvironment();
-        if (!simOptions.error.isEmpty())
-            throw CliError(QStringLiteral("%1: %2").arg(QLatin1String(SimOptions::EnvironmentVariable),
-                                                        simOptions.error));
-        if (!options.simulateType.isEmpty())
-            simOptions.typeCode = options.simulateType.toLatin1();
-        auto port = std::make_unique<SimulatedPort>();
-        simOptions.applyTo(*port);
-        return port;
-    }
-    if (!options.devicePath.isEmpty())
-        return ::PortFactory::create(options.devicePath);
-    return ::PortFactory::createMapped();
-}
-
 const CliSettings &CliCommands::settings()
 {
     // Read when a command needs them, so that listing the ports never
@@ -193,7 +185,9 @@ QCoro::Task<std::unique_ptr<CliSession>> CliCommands::openSensor()
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
     auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
-    m_records.keep(session->model());
+    // A calibration's record names the port, as a station's names its socket.
+    session->model().setRecordedPort(portName());
+    m_records->keep(session->model());
     session->open();
     co_await session->detect(m_stop);
     co_return session;
@@ -205,7 +199,10 @@ QCoro::Task<int> CliCommands::identify()
     const SensorState &state = session->state();
     const SensorModel model = ConfigDescription::modelOf(state.sensor());
     if (m_options.json)
-        m_out << QJsonDocument(CliReport::identityJson(state.Identity, model)).toJson();
+        m_out << QJsonDocument(CliReport::identityJson(state.Identity, model))
+                     .toJson(m_options.oneLine ? QJsonDocument::Compact : QJsonDocument::Indented);
+    else if (m_options.oneLine)
+        m_out << state.Identity.SensorId << ' ' << describeType(state.Identity) << '\n';
     else
         m_out << CliReport::identityText(state.Identity, model);
     co_return 0;
@@ -376,4 +373,11 @@ QCoro::Task<int> CliCommands::calibrate()
     const int status = co_await command.run(m_stop);
     co_await session->drain();
     co_return status;
+}
+
+QString CliCommands::portName() const
+{
+    if (!m_options.ports.isEmpty())
+        return m_options.ports.first();
+    return m_options.simulate ? QStringLiteral("simulated") : QString::number(m_options.portNumber);
 }

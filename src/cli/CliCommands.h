@@ -35,6 +35,9 @@ public:
 
     void setPortFactory(PortFactory factory) { m_portFactory = std::move(factory); }
     void setSettings(const CliSettings &settings) { m_settings = settings; }
+    /// Records kept with other commands' (several ports at once): their
+    /// owner closes them. Without, the command keeps and closes its own.
+    void setRecords(CliRecords &records) { m_records = &records; }
     /// Cancelled when a running command must end (Ctrl+C).
     void setStopToken(StopToken stop) { m_stop = std::move(stop); }
 
@@ -58,6 +61,8 @@ private:
     QCoro::Task<std::unique_ptr<CliSession>> openSensor();
     void reportTrouble(const QString &message);
     QString portLabel() const;
+    /// The port as the records name it: as given with --port.
+    QString portName() const;
     const CliSettings &settings();
     void refuseOtherType(const ConfigFile &file, const CliSession &session) const;
     bool confirmed(int count);
@@ -69,5 +74,6 @@ private:
     PortFactory m_portFactory;
     std::optional<CliSettings> m_settings;
     StopToken m_stop;
-    CliRecords m_records{[this](const QString &line) { reportTrouble(line); }};
+    CliRecords m_ownRecords{[this](const QString &line) { reportTrouble(line); }};
+    CliRecords *m_records = &m_ownRecords;
 };

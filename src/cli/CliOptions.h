@@ -25,6 +25,8 @@ struct CliOptions {
     /// --port PATH: a device opened as it is, outside the numbering.
     QString devicePath;
     bool portGiven = false;
+    /// Every --port as given, each once; the first is portNumber or devicePath.
+    QStringList ports;
     bool simulate = false;
     /// --simulate=TYPECODE; empty for the simulator's default type.
     QString simulateType;
@@ -41,6 +43,8 @@ struct CliOptions {
     std::optional<int> count;
     std::optional<double> calFactor;
     RecordsOptions records;
+    /// identify on one of several ports: the sensor on one line.
+    bool oneLine = false;
 
     /// Set when the arguments are not understood; one line.
     QString error;
@@ -49,6 +53,10 @@ struct CliOptions {
     static CliOptions parse(const QStringList &arguments);
 
     static QString commandName(Command command);
+    /// The commands that run on several ports at once.
+    static bool runsOnManyPorts(Command command);
+    /// These options on the index-th of ports alone.
+    CliOptions forPort(int index) const;
     /// The program's usage: the commands and the options they share.
     static QString usage();
     /// One command's usage.

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "ports": the ports the application would offer, numbered as it numbers them.
+// The ports a command opens, and "ports": the ports the application would
+// offer, numbered as it numbers them.
 #include "CliCommands.h"
 
+#include "CliError.h"
 #include "CliReport.h"
 #include "MappedPort.h"
+#include "PortFactory.h"
 #include "PortMap.h"
+#include "SimOptions.h"
 #include "SimulatedPort.h"
 
 #include <QSerialPortInfo>
@@ -48,4 +52,22 @@ int CliCommands::ports()
     }
     m_out << CliReport::portsText(rows);
     return 0;
+}
+
+std::unique_ptr<SerialPort> CliCommands::makePort(const CliOptions &options)
+{
+    if (options.simulate) {
+        SimOptions simOptions = SimOptions::fromEnvironment();
+        if (!simOptions.error.isEmpty())
+            throw CliError(QStringLiteral("%1: %2").arg(QLatin1String(SimOptions::EnvironmentVariable),
+                                                        simOptions.error));
+        if (!options.simulateType.isEmpty())
+            simOptions.typeCode = options.simulateType.toLatin1();
+        auto port = std::make_unique<SimulatedPort>();
+        simOptions.applyTo(*port);
+        return port;
+    }
+    if (!options.devicePath.isEmpty())
+        return ::PortFactory::create(options.devicePath);
+    return ::PortFactory::createMapped();
 }

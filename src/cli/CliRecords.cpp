@@ -13,6 +13,10 @@ CliRecords::~CliRecords() = default;
 
 void CliRecords::keep(SessionModel &model)
 {
+    if (m_recorder) {
+        m_recorder->follow(model);
+        return;
+    }
     m_recorder = std::make_unique<ActionRecorder>(model);
     QObject::connect(m_recorder.get(), &ActionRecorder::failed, m_recorder.get(),
                      [this](const QString &message) { m_tell(QStringLiteral("records: ") + message); });

@@ -24,7 +24,8 @@ public:
     explicit CliRecords(std::function<void(const QString &)> tell);
     ~CliRecords();
 
-    /// Keeps every record that model reports from now on.
+    /// Keeps every record that model reports from now on; several models
+    /// (one a port) share the one store.
     void keep(SessionModel &model);
 
     /// Waits for the records to be stored; an interrupted command does not

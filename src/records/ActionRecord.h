@@ -54,6 +54,8 @@ struct ActionRecord {
     static constexpr const char *KindKey = "Kind";
     /// Whether the re-read after a write showed what was meant: "yes" or "no".
     static constexpr const char *RereadMatchedKey = "RereadMatched";
+    /// The port (a station's socket) a calibration was made on.
+    static constexpr const char *PortKey = "Port";
 
     QUuid id;
     /// Milliseconds since 1970-01-01 UTC.

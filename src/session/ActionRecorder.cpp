@@ -16,6 +16,11 @@ enum WakeReason { Changed = 1, DeadlineReached };
 ActionRecorder::ActionRecorder(SessionModel &model, QObject *parent)
     : QObject(parent)
 {
+    follow(model);
+}
+
+void ActionRecorder::follow(SessionModel &model)
+{
     connect(&model, &SessionModel::actionReported, this, &ActionRecorder::keep);
 }
 

@@ -37,6 +37,10 @@ public:
     explicit ActionRecorder(SessionModel &model, QObject *parent = nullptr);
     ~ActionRecorder() override;
 
+    /// Keeps the records of another session's model too, in the same store
+    /// (several ports at once).
+    void follow(SessionModel &model);
+
     /// The store, opened now if it was not yet.
     RecordStore &store();
     /// The store when a record or a read has opened it; null before.

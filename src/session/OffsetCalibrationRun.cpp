@@ -3,6 +3,7 @@
 
 #include "ActionReports.h"
 #include "CalDataPacket.h"
+#include "LinkError.h"
 #include "LinkOwner.h"
 #include "PromptService.h"
 #include "SensorLink.h"
@@ -48,66 +49,78 @@ QCoro::Task<OffsetCalibrationRun::Result> OffsetCalibrationRun::run(Options opti
     SessionModel &model = m_session.model;
 
     result.ending = Ending::Cancelled;
-    if (!co_await link.write(OffsetCalibration::defaultCommand().toLatin1(), stop)
-        || !co_await paceFor(DefaultSettle, stop))
-        co_return result;
-
-    model.clearProductionReport();
-    m_published = 0;
     // A first sample that does not arrive repeats what CalText still holds.
     OffsetCalibration run(model.state().CalFac, model.state().CalText);
-    publishReport(run.report());
-    ExchangeRequest sample;
-    sample.receiver = Receiver::CalDataPkt;
-    for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
-        // An empty command asks the sensor for one sample.
-        const ExchangeResult reply = co_await link.exchange(sample, stop);
-        // The window is going: nothing more is sent, nothing shown.
-        if (reply.cancelled()) {
-            reportRun(run, ActionRecord::Outcome::Aborted, options.cancelledReason);
-            result.report = run.report();
-            result.calibration = run;
+    bool recorded = false;
+    const auto record = [&](ActionRecord::Outcome outcome, const QString &reason) {
+        recorded = true;
+        reportRun(run, outcome, reason);
+    };
+    try {
+        if (!co_await link.write(OffsetCalibration::defaultCommand().toLatin1(), stop)
+            || !co_await paceFor(DefaultSettle, stop))
+            co_return result;
+
+        model.clearProductionReport();
+        m_published = 0;
+        publishReport(run.report());
+        ExchangeRequest sample;
+        sample.receiver = Receiver::CalDataPkt;
+        for (int i = 0; i < OffsetCalibration::SampleCount; ++i) {
+            // An empty command asks the sensor for one sample.
+            const ExchangeResult reply = co_await link.exchange(sample, stop);
+            // The window is going: nothing more is sent, nothing shown.
+            if (reply.cancelled()) {
+                record(ActionRecord::Outcome::Aborted, options.cancelledReason);
+                result.report = run.report();
+                result.calibration = run;
+                co_return result;
+            }
+            if (reply.arrived()) {
+                CalDataPktStringPacket(reply.text());
+                run.addSample(model.state().CalText);
+            } else {
+                run.addMissingSample();
+            }
+            model.setCalText(run.CalText());
+            publishReport(run.report());
+        }
+
+        result.report = run.report();
+        result.calibration = run;
+        result.factor = run.CalibrationFactor();
+        if (run.isComplete())
+            result.averageError = run.average();
+        const std::optional<QString> command = run.command();
+        if (!command) {
+            // The default factor programmed first stays in the sensor.
+            result.ending = Ending::NotWritten;
+            result.reason = OffsetCalibration::verdictText(run.verdict());
+            publishReport(result.report);
+            record(ActionRecord::Outcome::Aborted, result.reason);
+            co_await m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"),
+                                               PromptService::Buttons::Ok, stop);
             co_return result;
         }
-        if (reply.arrived()) {
-            CalDataPktStringPacket(reply.text());
-            run.addSample(model.state().CalText);
-        } else {
-            run.addMissingSample();
+        publishReport(result.report, result.report.size() - ClosingLines);
+        // The factor goes out whole or not at all: a close that comes now
+        // waits for it, as the wire is this run's.
+        const QByteArray line = command->toLatin1();
+        const bool sent = co_await link.write(line, stop);
+        if (!sent) {
+            record(ActionRecord::Outcome::Aborted, options.cancelledReason);
+            co_return result;
         }
-        model.setCalText(run.CalText());
-        publishReport(run.report());
-    }
-
-    result.report = run.report();
-    result.calibration = run;
-    result.factor = run.CalibrationFactor();
-    if (run.isComplete())
-        result.averageError = run.average();
-    const std::optional<QString> command = run.command();
-    if (!command) {
-        // The default factor programmed first stays in the sensor.
-        result.ending = Ending::NotWritten;
-        result.reason = OffsetCalibration::verdictText(run.verdict());
+        result.ending = Ending::Written;
         publishReport(result.report);
-        reportRun(run, ActionRecord::Outcome::Aborted, result.reason);
-        co_await m_session.prompts.message(OffsetCalibration::abortMessage(), QStringLiteral("Error"),
-                                           PromptService::Buttons::Ok, stop);
-        co_return result;
+        if (options.recordWritten)
+            record(ActionRecord::Outcome::Pass, {});
+    } catch (const LinkError &) {
+        // A port gone mid-way still ends the run with its one record.
+        if (!recorded)
+            reportRun(run, ActionRecord::Outcome::Aborted, LostReason);
+        throw;
     }
-    publishReport(result.report, result.report.size() - ClosingLines);
-    // The factor goes out whole or not at all: a close that comes now waits
-    // for it, as the wire is this run's.
-    const QByteArray line = command->toLatin1();
-    const bool sent = co_await link.write(line, stop);
-    if (!sent) {
-        reportRun(run, ActionRecord::Outcome::Aborted, options.cancelledReason);
-        co_return result;
-    }
-    result.ending = Ending::Written;
-    publishReport(result.report);
-    if (options.recordWritten)
-        reportRun(run, ActionRecord::Outcome::Pass, {});
     co_return result;
 }
 

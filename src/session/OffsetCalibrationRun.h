@@ -24,6 +24,8 @@ class OffsetCalibrationRun
 {
 public:
     static constexpr std::chrono::milliseconds DefaultSettle{100};
+    /// The record's reason when the port went away mid-way.
+    static inline const QString LostReason = QStringLiteral("the sensor's port went away during the run");
 
     enum class Ending {
         /// The factor went out whole.

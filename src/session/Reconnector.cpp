@@ -99,6 +99,18 @@ void Reconnector::onPortFailed(const QString &)
         m_watch.start();
 }
 
+void Reconnector::watchForDevice()
+{
+    if (m_disconnected)
+        return;
+    m_disconnected = true;
+    m_lostIdentity = m_session.model.state().Identity;
+    m_interrupted = {};
+    m_away.start();
+    if (m_enabled)
+        m_watch.start();
+}
+
 QCoro::Task<> Reconnector::lookForDevice()
 {
     if (m_trying || !m_disconnected)

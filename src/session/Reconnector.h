@@ -49,6 +49,10 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     bool isDisconnected() const { return m_disconnected; }
+    /// Watches a port that has no sensor yet (missing, or nobody answered on
+    /// it) as one that went away: whoever answers on it later is detected
+    /// as another sensor.
+    void watchForDevice();
     /// The check for the device, as the watch runs it (tests).
     QCoro::Task<> lookForDevice();
 

@@ -180,15 +180,14 @@ RecordedSensor SessionModel::recordedSensor() const
 
 void SessionModel::reportAction(const ActionRecord &record)
 {
+    ActionRecord kept = record;
+    if (!m_recordedPort.isEmpty() && kept.kind == ActionRecord::Kind::ProductionCalibration)
+        kept.details.insert(QLatin1String(ActionRecord::PortKey), m_recordedPort);
     // The configuration reply is kept as the sensor sent it, within the
     // bound of every field that came from the sensor.
     const QLatin1String configKey(ActionRecord::ConfigTextKey);
-    const auto configText = record.details.constFind(configKey);
-    if (configText == record.details.cend() || SafeText::bounded(*configText) == *configText) {
-        emit actionReported(record);
-        return;
-    }
-    ActionRecord kept = record;
-    kept.details.insert(configKey, SafeText::bounded(*configText));
+    const auto configText = kept.details.constFind(configKey);
+    if (configText != kept.details.cend())
+        kept.details.insert(configKey, SafeText::bounded(*configText));
     emit actionReported(kept);
 }

@@ -173,6 +173,9 @@ public:
     RecordedSensor recordedSensor() const;
     /// An activity has finished: its one record, for whoever keeps records.
     void reportAction(const ActionRecord &record);
+    /// The port a calibration's record names (ActionRecord::PortKey);
+    /// empty names none.
+    void setRecordedPort(const QString &port) { m_recordedPort = port; }
 
 signals:
     void identityChanged(const ControlEffects &effects);
@@ -216,6 +219,7 @@ private:
     SensorState m_state;
     ControlEffects m_effects;
     bool m_sensorPagesEnabled = true;
+    QString m_recordedPort;
     QString m_caption;
     QString m_statusMessage;
     bool m_writeMode = false;

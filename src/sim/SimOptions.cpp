@@ -34,8 +34,8 @@ bool parseFault(const QString &fault, SimOptions &o)
     return ok;
 }
 
-/// Whole milliseconds from min to max.
-std::optional<int> millisecondsFrom(const QString &text, int min, int max)
+/// A whole number (milliseconds, counts) from min to max.
+std::optional<int> wholeNumberFrom(const QString &text, int min, int max)
 {
     bool ok = false;
     const qlonglong ms = text.toLongLong(&ok);
@@ -91,6 +91,8 @@ QString SimOptions::usage()
         "                       (may be repeated)\n"
         "  --instant            no line-rate pacing or reply latency\n"
         "  --latency MS         reply latency in ms, 0..10000 (default 3)\n"
+        "  --cal-error N        the error the calibration jig reads at the default\n"
+        "                       factor, -9999..9999 (default 5)\n"
         "  --link PATH          keep a symbolic link PATH to the current device\n"
         "  --listen URL         serve the sensor over TCP as a serial device server does:\n"
         "                       rfc2217://HOST:PORT (Telnet, COM port control) or\n"
@@ -176,15 +178,19 @@ SimOptions SimOptions::parse(const QStringList &arguments)
             if (!ok)
                 return fail(QStringLiteral("--seed needs a whole number from 0 up"));
         } else if (arg == QLatin1String("--latency")) {
-            o.latencyMs = millisecondsFrom(value(v) ? v : QString(), 0, MaxLatencyMs);
+            o.latencyMs = wholeNumberFrom(value(v) ? v : QString(), 0, MaxLatencyMs);
             if (!o.latencyMs)
                 return fail(QStringLiteral("--latency needs whole ms from 0 to %1").arg(MaxLatencyMs));
+        } else if (arg == QLatin1String("--cal-error")) {
+            o.calibrationError = wholeNumberFrom(value(v) ? v : QString(), -MaxCalibrationError, MaxCalibrationError);
+            if (!o.calibrationError)
+                return fail(QStringLiteral("--cal-error needs a whole number from -%1 to %1").arg(MaxCalibrationError));
         } else if (arg == QLatin1String("--unplug-every")) {
-            o.unplugEveryMs = millisecondsFrom(value(v) ? v : QString(), 1, MaxPlugSpellMs);
+            o.unplugEveryMs = wholeNumberFrom(value(v) ? v : QString(), 1, MaxPlugSpellMs);
             if (!o.unplugEveryMs)
                 return fail(QStringLiteral("--unplug-every needs whole ms from 1 to %1").arg(MaxPlugSpellMs));
         } else if (arg == QLatin1String("--unplugged-for")) {
-            o.unpluggedForMs = millisecondsFrom(value(v) ? v : QString(), 0, MaxPlugSpellMs);
+            o.unpluggedForMs = wholeNumberFrom(value(v) ? v : QString(), 0, MaxPlugSpellMs);
             if (!o.unpluggedForMs)
                 return fail(QStringLiteral("--unplugged-for needs whole ms from 0 to %1").arg(MaxPlugSpellMs));
         } else if (arg == QLatin1String("--link")) {
@@ -235,6 +241,8 @@ void SimOptions::applyTo(SimSensor &sensor) const
     f.dropEveryNth = dropEveryNth;
     f.extraLatencyMs = late ? LateLatencyMs : 0;
     f.unplugAfterMs = unplugAfterMs;
+    if (calibrationError)
+        sensor.setCalibrationError(*calibrationError);
 }
 
 void SimOptions::applyTo(SimulatedPort &port) const

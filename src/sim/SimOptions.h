@@ -34,6 +34,8 @@ struct SimOptions {
     /// Time from a command's carriage return to its reply; unset: the
     /// port's or server's default.
     std::optional<int> latencyMs;
+    /// The error the calibration jig sees at the default factor; the sensor's own when empty.
+    std::optional<int> calibrationError;
     /// The pseudo-terminal's stable name: a symbolic link to the current device.
     QString linkPath;
     /// Served on the network too: "rfc2217://HOST:PORT" or
@@ -78,6 +80,7 @@ struct SimOptions {
     static constexpr int LateLatencyMs = 2500;
     /// Ten seconds is far slower than any sensor; more is a typing error.
     static constexpr int MaxLatencyMs = 10000;
+    static constexpr int MaxCalibrationError = 9999;
     /// The longest plugged-in or unplugged spell: a day.
     static constexpr int MaxPlugSpellMs = 86'400'000;
     static constexpr int DefaultUnpluggedForMs = 1000;

@@ -53,4 +53,24 @@ TEST(CommandLine, Table)
     }
 }
 
+TEST(CommandLine, TheStationTakesAnyNumberOfPorts)
+{
+    const CommandLine cl = CommandLine::parse(
+        {"verrolink", "--station", "--port", "1", "--port", "/dev/serial/by-id/jig-2", "--port", "COM3"});
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_TRUE(cl.station);
+    EXPECT_EQ(cl.stationPorts, (QStringList{"1", "/dev/serial/by-id/jig-2", "COM3"}));
+    EXPECT_FALSE(cl.isConsoleRun());
+
+    EXPECT_TRUE(CommandLine::parse({"verrolink", "--station"}).stationPorts.isEmpty());
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--port"}).error.isEmpty());
+    // Without --station a port stands for the kept one, named, not numbered.
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--port", "2"}).error.isEmpty());
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--port", "/dev/ttyUSB0", "--port", "/dev/ttyUSB1"}).error.isEmpty());
+    EXPECT_EQ(CommandLine::parse({"verrolink", "--station", "--port", "rfc2217://10.0.3.7:4001"}).stationPorts,
+              QStringList{"rfc2217://10.0.3.7:4001"});
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--port", "0"}).error.isEmpty());
+    EXPECT_FALSE(CommandLine::parse({"verrolink", "--station", "--simulate"}).error.isEmpty());
+}
+
 } // namespace

@@ -24,6 +24,8 @@ QStringList describeMenus(QMenuBar *bar)
                 continue;
             }
             QString flags;
+            if (!a->isVisible())
+                flags += QStringLiteral(" hidden");
             if (!a->isEnabled())
                 flags += QStringLiteral(" disabled");
             if (a->isCheckable())
@@ -43,6 +45,7 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
         "  &Load Configuration... LoadConfiguration1 disabled",
         "  Sensor &History... SensorHistory",
         "  &Record Readings... RecordReadings tickable",
+        "  Production &Station... ProductionStation hidden disabled",
         "  -",
         "  E&xit Exit1",
         "&Sensor Options SensorOptions1",

@@ -99,6 +99,9 @@ TEST_P(AdvancedModeDecision, ComparesTheExactWord)
     EXPECT_EQ(window().windowTitle(), c.advanced ? QStringLiteral("VerroLink - Advanced mode")
                                                  : QStringLiteral("VerroLink - User mode"));
     EXPECT_EQ(tabVisible("TabSheet9"), c.advanced);
+    const auto *station = window().findChild<QAction *>(QStringLiteral("ProductionStation"));
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->isVisible(), c.advanced) << "the station window is for the advanced mode only";
     // Every visible tab fits the fixed window width.
     window().show();
     const QTabBar *bar = window().pageControl().tabBar();

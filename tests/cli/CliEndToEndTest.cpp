@@ -2,6 +2,7 @@
 // verrolink-cli against verrolink-sim on a pseudo-terminal: the real serial
 // stack, the real programs, every command.
 #include "ConfigFile.h"
+#include "RecordQuery.h"
 #include "RowName.h"
 
 #include <QElapsedTimer>
@@ -454,5 +455,151 @@ INSTANTIATE_TEST_SUITE_P(Commands, CliHelp,
                          ::testing::Values("ports", "identify", "read", "save", "diff", "write", "stream",
                                            "calibrate"),
                          [](const auto &info) { return rowName(info.param); });
+
+/// Four sockets of a line, each its own simulator behind a stable link.
+class CliManyPorts : public CliEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        CliEndToEnd::SetUp();
+        m_savedRecords = qgetenv("VERROLINK_RECORDS");
+        qputenv("VERROLINK_RECORDS", "sqlite:" + recordsPath().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("VERROLINK_RECORDS", m_savedRecords); }
+
+    QStringList portArguments(const QList<QStringList> &simArguments)
+    {
+        QStringList arguments;
+        for (const QStringList &extra : simArguments) {
+            const QString link = path("jig") + QString::number(sims.size() + 1);
+            sims.push_back(std::make_unique<Simulator>(QStringList{QStringLiteral("--link"), link} + extra));
+            arguments << QStringLiteral("--port") << link;
+        }
+        return arguments;
+    }
+    QString recordsPath() const { return m_dir.filePath(QStringLiteral("records.sqlite")); }
+    /// The lines of text led by port, without the lead.
+    static QStringList linesOf(const QString &text, const QString &port)
+    {
+        QStringList found;
+        for (const QString &line : lines(text)) {
+            if (line.startsWith(port + QStringLiteral(": ")))
+                found << line.mid(port.size() + 2);
+        }
+        return found;
+    }
+
+    std::vector<std::unique_ptr<Simulator>> sims;
+    QByteArray m_savedRecords;
+};
+
+TEST_F(CliManyPorts, CalibrateRunsOnEveryPortOneFailingOnePulledOut)
+{
+    const QStringList ports = portArguments({{},
+                                             {QStringLiteral("--cal-error"), QStringLiteral("0")},
+                                             {QStringLiteral("--latency"), QStringLiteral("150"), QStringLiteral("--unplug-every"),
+                                              QStringLiteral("900"), QStringLiteral("--unplugged-for"), QStringLiteral("60000")},
+                                             {}});
+    for (const auto &sim : sims)
+        ASSERT_FALSE(sim->device().isEmpty());
+    const CliRun run = cli(ports + QStringList{QStringLiteral("calibrate"), QStringLiteral("--cal-factor"), QStringLiteral("1")});
+    EXPECT_EQ(run.status, 2) << "a port lost is trouble, the worst of the four";
+    const auto port = [&](int i) { return ports.at(2 * i + 1); };
+    for (int i : {0, 3}) {
+        const QStringList report = linesOf(run.out, port(i));
+        ASSERT_EQ(report.size(), 18) << run.out.toStdString();
+        EXPECT_EQ(report.first(), QStringLiteral("Raw data"));
+        EXPECT_EQ(report.last(), QStringLiteral("The sensor reports the factor 27."));
+        EXPECT_EQ(sims.at(size_t(i))->writes(), QStringList({"Qwong#1910", "Piggy#1B04"}));
+    }
+    EXPECT_TRUE(run.err.contains(QStringLiteral("verrolink-cli: %1: Sensor error.").arg(port(1)))) << run.err.toStdString();
+    EXPECT_EQ(sims.at(1)->writes(), QStringList({"Qwong#1910"}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("verrolink-cli: %1: ").arg(port(2)))) << run.err.toStdString();
+    EXPECT_TRUE(sims.at(2)->writes().filter(QStringLiteral("Piggy")).isEmpty());
+
+    RecordFilter filter;
+    filter.kind = ActionRecord::Kind::ProductionCalibration;
+    const QList<ActionRecord> records = RecordQuery::read(RecordsUrl::sqlite(recordsPath()), filter);
+    ASSERT_EQ(records.size(), 4) << "each calibration recorded once";
+    QMap<QString, ActionRecord> byPort;
+    for (const ActionRecord &record : records) {
+        byPort.insert(record.details.value(QStringLiteral("Port")), record);
+        EXPECT_FALSE(record.station.isEmpty());
+    }
+    EXPECT_EQ(byPort.value(port(0)).outcome, ActionRecord::Outcome::Pass);
+    EXPECT_EQ(byPort.value(port(1)).outcome, ActionRecord::Outcome::Aborted);
+    EXPECT_EQ(byPort.value(port(2)).outcome, ActionRecord::Outcome::Aborted);
+    EXPECT_EQ(byPort.value(port(3)).outcome, ActionRecord::Outcome::Pass);
+}
+
+TEST_F(CliManyPorts, IdentifyAndStreamLeadEachLineWithItsPort)
+{
+    const QStringList ports = portArguments({{}, {}, {}, {}});
+    for (const auto &sim : sims)
+        ASSERT_FALSE(sim->device().isEmpty());
+    const CliRun identify = cli(ports + QStringList{QStringLiteral("identify")});
+    EXPECT_EQ(identify.status, 0) << identify.err.toStdString();
+    const QStringList identified = lines(identify.out);
+    ASSERT_EQ(identified.size(), 4) << identify.out.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(identified.at(i), ports.at(2 * i + 1) + QStringLiteral(": 123456 25mm Verro sensor (AAB)"));
+
+    const CliRun stream = cli(ports.mid(0, 4) + QStringList{QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("3")});
+    EXPECT_EQ(stream.status, 0) << stream.err.toStdString();
+    const QStringList rows = lines(stream.out);
+    ASSERT_EQ(rows.size(), 7) << stream.out.toStdString();
+    EXPECT_EQ(rows.first(), QStringLiteral("port,timestamp,DataValue,SecondValue"));
+    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ports.at(1)) + QStringLiteral(",\\d{4}-"))).size(), 3);
+    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ports.at(3)) + QStringLiteral(",\\d{4}-"))).size(), 3);
+
+    // A port without a sensor fails alone; the others still answer.
+    const CliRun missing = cli(QStringList{QStringLiteral("--port"), path("nothing-here")} + ports.mid(0, 2)
+                               + QStringList{QStringLiteral("identify")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(lines(missing.out), QStringList{ports.at(1) + QStringLiteral(": 123456 25mm Verro sensor (AAB)")});
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("verrolink-cli: %1: ").arg(path("nothing-here"))))
+        << missing.err.toStdString();
+}
+
+TEST_F(CliManyPorts, CtrlCEndsEveryPortsCalibrationBeforeItsFactor)
+{
+    const QStringList latency{QStringLiteral("--latency"), QStringLiteral("150")};
+    const QStringList ports = portArguments({latency, latency, latency, latency});
+    for (const auto &sim : sims)
+        ASSERT_FALSE(sim->device().isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
+    QProcess companion;
+    companion.setProcessEnvironment(env);
+    companion.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"),
+                    ports + QStringList{QStringLiteral("calibrate"), QStringLiteral("--cal-factor"), QStringLiteral("1")});
+    ASSERT_TRUE(companion.waitForStarted(5000));
+    const auto sampling = [&] {
+        for (const auto &sim : sims) {
+            if (!sim->received().contains(QStringLiteral("Qwong#1910")))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(sampling, 10000));
+    ::kill(pid_t(companion.processId()), SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(companion.exitCode(), 2);
+    const QString err = QString::fromUtf8(companion.readAllStandardError());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(err.contains(QStringLiteral("verrolink-cli: %1: interrupted; the default factor stays programmed")
+                                     .arg(ports.at(2 * i + 1))))
+            << err.toStdString();
+        EXPECT_TRUE(sims.at(size_t(i))->writes().filter(QStringLiteral("Piggy")).isEmpty()) << "port " << i;
+    }
+    RecordFilter filter;
+    filter.kind = ActionRecord::Kind::ProductionCalibration;
+    const QList<ActionRecord> records = RecordQuery::read(RecordsUrl::sqlite(recordsPath()), filter);
+    ASSERT_EQ(records.size(), 4);
+    for (const ActionRecord &record : records)
+        EXPECT_EQ(record.outcome, ActionRecord::Outcome::Aborted);
+}
 
 } // namespace

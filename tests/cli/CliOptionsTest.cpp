@@ -92,7 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "--cal-factor: '-1' is not a number of 0 or more", {}},
         OptionsRow{"FlagWithValue", {"write", "a", "--yes=no"}, "--yes takes no value", {}},
         OptionsRow{"SimulateAndPort", {"--simulate", "--port", "2", "read"},
-                   "--simulate and --port exclude each other", {}}),
+                   "--simulate and --port exclude each other", {}},
+        OptionsRow{"SeveralPortsEachOnce", {"--port", "2", "calibrate", "--port", "/dev/pts/7", "--port", "2"}, "",
+                   [](const CliOptions &o) {
+                       EXPECT_EQ(o.ports, QStringList({"2", "/dev/pts/7"}));
+                       EXPECT_EQ(o.portNumber, 2);
+                       const CliOptions second = o.forPort(1);
+                       EXPECT_EQ(second.devicePath, QStringLiteral("/dev/pts/7"));
+                       EXPECT_EQ(second.ports, QStringList({"/dev/pts/7"}));
+                       EXPECT_TRUE(second.oneLine);
+                       EXPECT_EQ(o.forPort(0).portNumber, 2);
+                       EXPECT_TRUE(o.forPort(0).devicePath.isEmpty());
+                   }},
+        OptionsRow{"SeveralPortsForOneFile", {"--port", "1", "--port", "2", "save", "a.vlcfg"},
+                   "save takes one --port; identify, read, diff, write, calibrate and stream take several", {}},
+        OptionsRow{"SeveralPortsWriteAsksNobody", {"--port", "1", "--port", "2", "write", "a.vlcfg"},
+                   "write on several ports needs --yes", {}}),
     [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace
