@@ -370,7 +370,7 @@ void TFrmMain::decideAdvancedMode()
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
     m_pageControl->setPageVisible(m_productionPage, advanced);
     m_terminalPage->setAdvancedMode(advanced);
-    m_stationOpener->setAvailable(advanced);
+    m_menu->offerProductionStation(advanced);
 }
 
 void TFrmMain::ShowPortSettings()
