@@ -25,9 +25,11 @@ MainMenu::MainMenu(QMenuBar &bar)
     m_recordReadings =
         addItem(file, QStringLiteral("&Record Readings..."), QStringLiteral("RecordReadings"), true);
     m_loadConfiguration1->setEnabled(false); // a write: write mode only
-    m_productionStation =
-        addItem(file, QStringLiteral("Production &Station..."), QStringLiteral("ProductionStation"));
-    file->addSeparator();
+    // In the menu in the advanced mode only (offerProductionStation).
+    m_productionStation = new QAction(QStringLiteral("Production &Station..."), file);
+    m_productionStation->setObjectName(QStringLiteral("ProductionStation"));
+    m_file = file;
+    m_exitSeparator = file->addSeparator();
     m_exit1 = addItem(file, QStringLiteral("E&xit"), QStringLiteral("Exit1"));
 
     QMenu *sensor = addMenu(QStringLiteral("&Sensor Options"), QStringLiteral("SensorOptions1"));
@@ -109,6 +111,15 @@ void MainMenu::showOptionTicks(const OptionTicks &ticks)
     m_default01->setChecked(ticks.Default01);
     m_stickySwitch1->setChecked(ticks.StickySwitch1);
     m_reverseSwitch1->setChecked(ticks.ReverseSwitch1);
+}
+
+void MainMenu::offerProductionStation(bool offered)
+{
+    const bool inMenu = m_file->actions().contains(m_productionStation);
+    if (offered && !inMenu)
+        m_file->insertAction(m_exitSeparator, m_productionStation);
+    else if (!offered && inMenu)
+        m_file->removeAction(m_productionStation);
 }
 
 QMenu *MainMenu::addMenu(const QString &caption, const QString &name)

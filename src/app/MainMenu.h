@@ -25,8 +25,9 @@ public:
     QAction *SensorHistory() const { return m_sensorHistory; }
     /// "&Record Readings...", ticked while a recording runs.
     QAction *RecordReadings() const { return m_recordReadings; }
-    /// The production station window; advanced mode only.
+    /// The production station window; in the File menu in the advanced mode only.
     QAction *ProductionStation() const { return m_productionStation; }
+    void offerProductionStation(bool offered);
     QAction *Exit1() const { return m_exit1; }
     // Sensor Options
     QAction *DetectSensor1() const { return m_detectSensor1; }
@@ -71,6 +72,8 @@ private:
     QAction *addItem(QMenu *menu, const QString &caption, const QString &name, bool checkable = false);
 
     QMenuBar &m_bar;
+    QMenu *m_file = nullptr;
+    QAction *m_exitSeparator = nullptr;
     QAction *m_saveConfiguration1 = nullptr;
     QAction *m_loadConfiguration1 = nullptr;
     QAction *m_sensorHistory = nullptr;

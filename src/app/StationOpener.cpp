@@ -13,18 +13,12 @@ StationOpener::StationOpener(QAction &item, QObject *parent)
     : QObject(parent)
     , m_item(item)
 {
-    m_item.setVisible(false);
     connect(&m_item, &QAction::triggered, this, &StationOpener::ProductionStationClick);
 }
 
 StationOpener::~StationOpener()
 {
     delete m_window.data();
-}
-
-void StationOpener::setAvailable(bool advanced)
-{
-    m_item.setVisible(advanced);
 }
 
 void StationOpener::ProductionStationClick()

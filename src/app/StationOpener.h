@@ -13,7 +13,7 @@ class QAction;
 /// File, "Production &Station...": opens the station window beside the main
 /// window, with the ports of the setting Station/Ports and a records store
 /// of its own (the records' database is what the station's programs share).
-/// Offered in the advanced mode only.
+/// The main menu offers the item in the advanced mode only.
 class StationOpener : public QObject
 {
     Q_OBJECT
@@ -23,8 +23,6 @@ public:
     /// A station window still open goes with the main window.
     ~StationOpener() override;
 
-    /// Shows the item in the advanced mode and hides it otherwise.
-    void setAvailable(bool advanced);
     /// The window open now; null when none is.
     TFrmStation *window() const { return m_window; }
 

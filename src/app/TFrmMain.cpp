@@ -244,7 +244,7 @@ void TFrmMain::decideAdvancedMode()
     m_session.model().setAdvancedMode(advanced);
     setWindowTitle(advanced ? QStringLiteral("VerroLink - Advanced mode") : QStringLiteral("VerroLink - User mode"));
     m_pages->setAdvancedMode(advanced);
-    m_stationOpener->setAvailable(advanced);
+    m_menu->offerProductionStation(advanced);
 }
 
 void TFrmMain::ShowPortSettings()

@@ -128,7 +128,7 @@ TEST_F(ConfigurationFilesWindow, FileMenuOrder)
     for (QAction *action : control<QMenu>("File1")->actions())
         captions << action->text();
     EXPECT_EQ(captions, QStringList({"&Save Configuration...", "&Load Configuration...", "Sensor &History...",
-                                     "&Record Readings...", "Production &Station...", "", "E&xit"}));
+                                     "&Record Readings...", "", "E&xit"}));
 }
 
 TEST_F(ConfigurationFilesWindow, LoadAsksThenWritesOnlyTheDifferencesAndEveryPageShowsThem)

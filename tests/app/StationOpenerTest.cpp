@@ -19,9 +19,6 @@ TEST(StationOpener, TheItemOpensOneStationWindowWhichGoesWhenClosed)
 {
     QAction item(QStringLiteral("Production &Station..."));
     StationOpener opener(item);
-    EXPECT_FALSE(item.isVisible()) << "not in the user mode";
-    opener.setAvailable(true);
-    EXPECT_TRUE(item.isVisible());
 
     item.trigger();
     QPointer<TFrmStation> window = opener.window();

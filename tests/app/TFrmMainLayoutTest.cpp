@@ -45,7 +45,6 @@ TEST_F(MainWindowLayout, MenuHasEveryItemInOrderWithItsInitialState)
         "  &Load Configuration... LoadConfiguration1 disabled",
         "  Sensor &History... SensorHistory",
         "  &Record Readings... RecordReadings tickable",
-        "  Production &Station... ProductionStation hidden disabled",
         "  -",
         "  E&xit Exit1",
         "&Sensor Options SensorOptions1",

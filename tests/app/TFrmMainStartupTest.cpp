@@ -4,6 +4,7 @@
 #include "TFrmComms.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -99,9 +100,13 @@ TEST_P(AdvancedModeDecision, ComparesTheExactWord)
     EXPECT_EQ(window().windowTitle(), c.advanced ? QStringLiteral("VerroLink - Advanced mode")
                                                  : QStringLiteral("VerroLink - User mode"));
     EXPECT_EQ(tabVisible("TabSheet9"), c.advanced);
-    const auto *station = window().findChild<QAction *>(QStringLiteral("ProductionStation"));
-    ASSERT_NE(station, nullptr);
-    EXPECT_EQ(station->isVisible(), c.advanced) << "the station window is for the advanced mode only";
+    QStringList fileItems;
+    for (const QAction *item : window().findChild<QMenu *>(QStringLiteral("File1"))->actions())
+        fileItems << item->objectName();
+    EXPECT_EQ(fileItems.contains(QStringLiteral("ProductionStation")), c.advanced)
+        << "the station window is for the advanced mode only";
+    if (c.advanced)
+        EXPECT_EQ(fileItems.indexOf(QStringLiteral("ProductionStation")), fileItems.indexOf(QStringLiteral("RecordReadings")) + 1);
     // Every visible tab fits the fixed window width.
     window().show();
     const QTabBar *bar = window().pageControl().tabBar();
