@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StationPort.h"
 
+#include "NetworkSerialPort.h"
+#include "SerialPort.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PortCase{"Number", "3", true, 3, ""}, PortCase{"ComName", "COM12", true, 12, ""},
                       PortCase{"LowerCaseCom", " com4 ", true, 4, ""},
                       PortCase{"Path", "/dev/serial/by-id/usb-jig-1", true, 1, "/dev/serial/by-id/usb-jig-1"},
+                      PortCase{"DeviceServer", "rfc2217://10.0.3.7:4001", true, 1, "rfc2217://10.0.3.7:4001"},
                       PortCase{"Zero", "0", false, 0, ""}, PortCase{"Word", "jig", false, 0, ""},
                       PortCase{"Empty", "  ", false, 0, ""}, PortCase{"Negative", "-2", false, 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StationPort, ASocketOnASerialDeviceServerOpensOverTheNetwork)
+{
+    const std::unique_ptr<SerialPort> network = StationPort::parse(QStringLiteral("socket://127.0.0.1:4001"))->makeBackend();
+    EXPECT_NE(dynamic_cast<NetworkSerialPort *>(network.get()), nullptr);
+    const std::unique_ptr<SerialPort> device = StationPort::parse(QStringLiteral("/dev/ttyUSB0"))->makeBackend();
+    EXPECT_EQ(dynamic_cast<NetworkSerialPort *>(device.get()), nullptr);
+}
 
 TEST(StationPort, AListKeepsItsOrderAndEachPortOnce)
 {
