@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // verrolink-cli against verrolink-sim on a pseudo-terminal: the real serial
 // stack, the real programs, every command.
+#include "CompanionProcess.h"
 #include "ConfigFile.h"
 #include "RecordQuery.h"
 #include "RowName.h"
@@ -28,13 +29,6 @@ QString binaryDir()
     const QString dir = qEnvironmentVariable("VERROLINK_BINARY_DIR");
     return dir.isEmpty() ? QStringLiteral(VERROLINK_BINARY_DIR) : dir;
 }
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-    qint64 elapsedMs = 0;
-};
 
 /// verrolink-sim with --log: the device it serves and the command lines it received.
 class Simulator
@@ -85,7 +79,7 @@ class CliEndToEnd : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    CliRun cli(const QStringList &arguments, const QString &device = {}, const QByteArray &input = {})
+    CompanionRun cli(const QStringList &arguments, const QString &device = {}, const QByteArray &input = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!device.isEmpty())
@@ -97,26 +91,7 @@ protected:
         env.remove(QStringLiteral("VERROLINK_SIM_OPTIONS"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(binaryDir() + QStringLiteral("/src/cli/verrolink-cli"), arguments);
-        CliRun run;
-        if (!process.waitForStarted(5000))
-            return run;
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished(3000);
-            return run;
-        }
-        run.elapsedMs = clock.elapsed();
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return CompanionRun::of(env, arguments, input);
     }
 
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -145,7 +120,7 @@ TEST_F(CliEndToEnd, SaveThenDiffIsEqual)
 {
     Simulator sim({});
     ASSERT_TRUE(sim.device().startsWith(QStringLiteral("/dev/")));
-    const CliRun saved = cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device());
+    const CompanionRun saved = cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device());
     ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
     EXPECT_TRUE(saved.err.isEmpty());
     const ConfigFile file = ConfigFile::load(path("a.vlcfg"));
@@ -153,7 +128,7 @@ TEST_F(CliEndToEnd, SaveThenDiffIsEqual)
     EXPECT_EQ(file.identity.SensorId, QStringLiteral("123456"));
     EXPECT_EQ(file.configText.left(10), QStringLiteral("8004,0001,"));
 
-    const CliRun diff = cli({QStringLiteral("diff"), path("a.vlcfg")}, sim.device());
+    const CompanionRun diff = cli({QStringLiteral("diff"), path("a.vlcfg")}, sim.device());
     EXPECT_EQ(diff.status, 0) << diff.err.toStdString();
     EXPECT_TRUE(diff.out.isEmpty()) << diff.out.toStdString();
     EXPECT_TRUE(sim.writes().isEmpty()) << sim.writes().join(u' ').toStdString();
@@ -166,17 +141,17 @@ TEST_F(CliEndToEnd, ChangedParametersShowInDiffAndWriteSendsOnlyThem)
     // Range 1000 -> 1200 and the mode byte 00 -> 20 (ReverseSwitch).
     const QString changed = changedCopy(path("a.vlcfg"), {{11, QStringLiteral("04B0")}, {6, QStringLiteral("20")}});
 
-    const CliRun diff = cli({QStringLiteral("diff"), changed}, sim.device());
+    const CompanionRun diff = cli({QStringLiteral("diff"), changed}, sim.device());
     EXPECT_EQ(diff.status, 1);
     EXPECT_EQ(lines(diff.out), QStringList({"ModeFlags: sensor 00, file 20", "ReverseSwitch: sensor off, file on",
                                             "Range: sensor 1000, file 1200"}));
 
-    const CliRun write = cli({QStringLiteral("write"), changed, QStringLiteral("--yes")}, sim.device());
+    const CompanionRun write = cli({QStringLiteral("write"), changed, QStringLiteral("--yes")}, sim.device());
     EXPECT_EQ(write.status, 0) << write.err.toStdString();
     EXPECT_TRUE(write.out.contains(QStringLiteral("The sensor now matches"))) << write.out.toStdString();
     EXPECT_EQ(sim.writes(), QStringList({"Cal#2001", "CalR04B0"}));
 
-    const CliRun again = cli({QStringLiteral("diff"), changed}, sim.device());
+    const CompanionRun again = cli({QStringLiteral("diff"), changed}, sim.device());
     EXPECT_EQ(again.status, 0) << again.out.toStdString();
     EXPECT_TRUE(again.out.isEmpty());
 }
@@ -187,12 +162,12 @@ TEST_F(CliEndToEnd, WriteAsksFirstAndADeclineWritesNothing)
     ASSERT_EQ(cli({QStringLiteral("save"), path("a.vlcfg")}, sim.device()).status, 0);
     const QString changed = changedCopy(path("a.vlcfg"), {{36, QStringLiteral("0050")}});
 
-    const CliRun declined = cli({QStringLiteral("write"), changed}, sim.device(), "n\n");
+    const CompanionRun declined = cli({QStringLiteral("write"), changed}, sim.device(), "n\n");
     EXPECT_EQ(declined.status, 1);
     EXPECT_TRUE(declined.err.contains(QStringLiteral("[y/N]")));
     EXPECT_TRUE(sim.writes().isEmpty());
 
-    const CliRun agreed = cli({QStringLiteral("write"), changed}, sim.device(), "y\n");
+    const CompanionRun agreed = cli({QStringLiteral("write"), changed}, sim.device(), "y\n");
     EXPECT_EQ(agreed.status, 0) << agreed.err.toStdString();
     EXPECT_EQ(sim.writes(), QStringList({"CalA0050"}));
 }
@@ -205,14 +180,14 @@ TEST_F(CliEndToEnd, FileOfAnotherTypeIsRefusedUnlessForced)
         ASSERT_EQ(cli({QStringLiteral("save"), saved}, linear.device()).status, 0);
     }
     Simulator rotary({QStringLiteral("--type"), QStringLiteral("AAE")});
-    const CliRun refused = cli({QStringLiteral("write"), saved, QStringLiteral("--yes")}, rotary.device());
+    const CompanionRun refused = cli({QStringLiteral("write"), saved, QStringLiteral("--yes")}, rotary.device());
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(lines(refused.err).size(), 1) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("25mm Verro sensor (AAB)"))) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Rotary sensor (AAE)")));
     EXPECT_TRUE(rotary.writes().isEmpty());
 
-    const CliRun forced =
+    const CompanionRun forced =
         cli({QStringLiteral("write"), saved, QStringLiteral("--yes"), QStringLiteral("--force")}, rotary.device());
     EXPECT_TRUE(forced.err.contains(QStringLiteral("warning"))) << forced.err.toStdString();
     EXPECT_FALSE(rotary.writes().isEmpty());
@@ -247,7 +222,7 @@ TEST_P(CliBrokenFile, IsRefusedWithNothingSent)
     const QList<QStringList> commands{{QStringLiteral("diff"), path("broken.vlcfg")},
                                       {QStringLiteral("write"), path("broken.vlcfg"), QStringLiteral("--yes")}};
     for (const QStringList &command : commands) {
-        const CliRun run = cli(command, sim.device());
+        const CompanionRun run = cli(command, sim.device());
         EXPECT_EQ(run.status, 2) << command.first().toStdString();
         EXPECT_EQ(lines(run.err).size(), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(GetParam().reason))) << run.err.toStdString();
@@ -282,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliEndToEnd, SilentSensorGivesOneLineAndTroubleWithinTheTimeOut)
 {
     Simulator sim({QStringLiteral("--fault"), QStringLiteral("silent")});
-    const CliRun run = cli({QStringLiteral("identify")}, sim.device());
+    const CompanionRun run = cli({QStringLiteral("identify")}, sim.device());
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lines(run.err), QStringList({QStringLiteral("verrolink-cli: no answer from the sensor on port 1 (%1) "
                                                           "to the identity query within 2 s")
@@ -294,7 +269,7 @@ TEST_F(CliEndToEnd, SilentSensorGivesOneLineAndTroubleWithinTheTimeOut)
 
 TEST_F(CliEndToEnd, NoSuchPortIsOneLineOfTrouble)
 {
-    const CliRun run = cli({QStringLiteral("--port"), QStringLiteral("/dev/verrolink-none"), QStringLiteral("read")});
+    const CompanionRun run = cli({QStringLiteral("--port"), QStringLiteral("/dev/verrolink-none"), QStringLiteral("read")});
     EXPECT_EQ(run.status, 2);
     ASSERT_EQ(lines(run.err).size(), 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("verrolink-cli: cannot open /dev/verrolink-none"))) << run.err.toStdString();
@@ -303,7 +278,7 @@ TEST_F(CliEndToEnd, NoSuchPortIsOneLineOfTrouble)
 TEST_F(CliEndToEnd, StreamGivesTimestampedRows)
 {
     Simulator sim({QStringLiteral("--position"), QStringLiteral("1234")});
-    const CliRun run = cli({QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("5")}, sim.device());
+    const CompanionRun run = cli({QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("5")}, sim.device());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList rows = lines(run.out);
     ASSERT_EQ(rows.size(), 6) << run.out.toStdString();
@@ -392,7 +367,7 @@ TEST_F(CliEndToEnd, LiveStreamGivesPositionCoilsStrengthAndTemperature)
 {
     Simulator sim({QStringLiteral("--position"), QStringLiteral("1234"), QStringLiteral("--temperature"),
                    QStringLiteral("22")});
-    const CliRun run = cli({QStringLiteral("stream"), QStringLiteral("--live"), QStringLiteral("--count=2")},
+    const CompanionRun run = cli({QStringLiteral("stream"), QStringLiteral("--live"), QStringLiteral("--count=2")},
                            sim.device());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList rows = lines(run.out);
@@ -407,7 +382,7 @@ TEST_F(CliEndToEnd, LiveStreamGivesPositionCoilsStrengthAndTemperature)
 TEST_F(CliEndToEnd, CalibrateWritesTheFactorAndReadsItBack)
 {
     Simulator sim({});
-    const CliRun run = cli({QStringLiteral("calibrate")}, sim.device());
+    const CompanionRun run = cli({QStringLiteral("calibrate")}, sim.device());
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList report = lines(run.out);
     ASSERT_GE(report.size(), 18) << run.out.toStdString();
@@ -420,19 +395,19 @@ TEST_F(CliEndToEnd, CalibrateWritesTheFactorAndReadsItBack)
 TEST_F(CliEndToEnd, ReadIdentifyAndPorts)
 {
     Simulator sim({});
-    const CliRun identify = cli({QStringLiteral("identify")}, sim.device());
+    const CompanionRun identify = cli({QStringLiteral("identify")}, sim.device());
     EXPECT_EQ(identify.status, 0);
     EXPECT_TRUE(identify.out.contains(QRegularExpression(QStringLiteral("TypeName +25mm Verro sensor\n"))))
         << identify.out.toStdString();
 
-    const CliRun read = cli({QStringLiteral("read"), QStringLiteral("--json")}, sim.device());
+    const CompanionRun read = cli({QStringLiteral("read"), QStringLiteral("--json")}, sim.device());
     ASSERT_EQ(read.status, 0) << read.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(read.out.toUtf8()).object();
     EXPECT_EQ(json.value(QStringLiteral("values")).toObject().value(QStringLiteral("Range")).toInt(), 1000);
     EXPECT_EQ(json.value(QStringLiteral("sensor")).toObject().value(QStringLiteral("TypeCode")).toString(),
               QStringLiteral("AAB"));
 
-    const CliRun ports = cli({QStringLiteral("ports")}, sim.device());
+    const CompanionRun ports = cli({QStringLiteral("ports")}, sim.device());
     EXPECT_EQ(ports.status, 0);
     const QRegularExpression portOne(QStringLiteral("^1 +%1 +available$").arg(QRegularExpression::escape(sim.device())));
     EXPECT_FALSE(lines(ports.out).filter(portOne).isEmpty()) << ports.out.toStdString();
@@ -444,7 +419,7 @@ class CliHelp : public CliEndToEnd, public ::testing::WithParamInterface<const c
 
 TEST_P(CliHelp, EveryCommandExplainsItself)
 {
-    const CliRun run = cli({QString::fromLatin1(GetParam()), QStringLiteral("--help")});
+    const CompanionRun run = cli({QString::fromLatin1(GetParam()), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: verrolink-cli"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QString::fromLatin1(GetParam()))) << run.out.toStdString();
@@ -503,7 +478,7 @@ TEST_F(CliManyPorts, CalibrateRunsOnEveryPortOneFailingOnePulledOut)
                                              {}});
     for (const auto &sim : sims)
         ASSERT_FALSE(sim->device().isEmpty());
-    const CliRun run = cli(ports + QStringList{QStringLiteral("calibrate"), QStringLiteral("--cal-factor"), QStringLiteral("1")});
+    const CompanionRun run = cli(ports + QStringList{QStringLiteral("calibrate"), QStringLiteral("--cal-factor"), QStringLiteral("1")});
     EXPECT_EQ(run.status, 2) << "a port lost is trouble, the worst of the four";
     const auto port = [&](int i) { return ports.at(2 * i + 1); };
     for (int i : {0, 3}) {
@@ -538,14 +513,14 @@ TEST_F(CliManyPorts, IdentifyAndStreamLeadEachLineWithItsPort)
     const QStringList ports = portArguments({{}, {}, {}, {}});
     for (const auto &sim : sims)
         ASSERT_FALSE(sim->device().isEmpty());
-    const CliRun identify = cli(ports + QStringList{QStringLiteral("identify")});
+    const CompanionRun identify = cli(ports + QStringList{QStringLiteral("identify")});
     EXPECT_EQ(identify.status, 0) << identify.err.toStdString();
     const QStringList identified = lines(identify.out);
     ASSERT_EQ(identified.size(), 4) << identify.out.toStdString();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(identified.at(i), ports.at(2 * i + 1) + QStringLiteral(": 123456 25mm Verro sensor (AAB)"));
 
-    const CliRun stream = cli(ports.mid(0, 4) + QStringList{QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("3")});
+    const CompanionRun stream = cli(ports.mid(0, 4) + QStringList{QStringLiteral("stream"), QStringLiteral("--count"), QStringLiteral("3")});
     EXPECT_EQ(stream.status, 0) << stream.err.toStdString();
     const QStringList rows = lines(stream.out);
     ASSERT_EQ(rows.size(), 7) << stream.out.toStdString();
@@ -554,7 +529,7 @@ TEST_F(CliManyPorts, IdentifyAndStreamLeadEachLineWithItsPort)
     EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ports.at(3)) + QStringLiteral(",\\d{4}-"))).size(), 3);
 
     // A port without a sensor fails alone; the others still answer.
-    const CliRun missing = cli(QStringList{QStringLiteral("--port"), path("nothing-here")} + ports.mid(0, 2)
+    const CompanionRun missing = cli(QStringList{QStringLiteral("--port"), path("nothing-here")} + ports.mid(0, 2)
                                + QStringList{QStringLiteral("identify")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(lines(missing.out), QStringList{ports.at(1) + QStringLiteral(": 123456 25mm Verro sensor (AAB)")});

@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "RecordOrigin.h"
 #include "RecordsUrl.h"
+#include "CompanionProcess.h"
 #include "SimProcess.h"
 
 #include <QDirIterator>
@@ -21,13 +22,6 @@
 
 namespace {
 
-struct RecordedRun {
-    int status = -1;
-    QString out;
-    QString err;
-    qint64 elapsedMs = 0;
-};
-
 class CliRecords : public ::testing::Test
 {
 protected:
@@ -41,7 +35,7 @@ protected:
 
     /// verrolink-cli with its own settings and data folders and the records
     /// going to recordsUrl.
-    RecordedRun cli(const QStringList &arguments, const QString &recordsUrl) const
+    CompanionRun cli(const QStringList &arguments, const QString &recordsUrl) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
@@ -49,28 +43,13 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
         env.insert(QLatin1String(RecordsUrl::EnvironmentVariable), recordsUrl);
         env.remove(QStringLiteral("VERROLINK_SIM_OPTIONS"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(SimProcess::binaryDir() + QStringLiteral("/src/cli/verrolink-cli"), arguments);
-        RecordedRun run;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished(3000);
-            return run;
-        }
-        run.elapsedMs = clock.elapsed();
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return CompanionRun::of(env, arguments);
     }
 
     /// Every record in recordsUrl, as "records --json" gives them.
     QJsonArray records(const QString &recordsUrl) const
     {
-        const RecordedRun run = cli({QStringLiteral("records"), QStringLiteral("--json")}, recordsUrl);
+        const CompanionRun run = cli({QStringLiteral("records"), QStringLiteral("--json")}, recordsUrl);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return QJsonDocument::fromJson(run.out.toUtf8()).array();
     }
@@ -133,7 +112,7 @@ TEST_F(CliRecords, EveryCommandThatActsOnASensorKeepsTheWindowsRecords)
         QStringList arguments = step.arguments;
         arguments.replaceInStrings(QStringLiteral("CHANGED"), changed);
         arguments.replaceInStrings(QStringLiteral("FILE"), saved);
-        const RecordedRun run = cli(arguments, m_records);
+        const CompanionRun run = cli(arguments, m_records);
         ASSERT_EQ(run.status, step.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
@@ -161,7 +140,7 @@ TEST_F(CliRecords, AFailedDetectionIsRecordedAsAFailure)
 {
     SimProcess sim({QStringLiteral("--fault"), QStringLiteral("silent")});
     ASSERT_FALSE(sim.device().isEmpty());
-    const RecordedRun run = cli({QStringLiteral("identify")}, m_records);
+    const CompanionRun run = cli({QStringLiteral("identify")}, m_records);
     EXPECT_EQ(run.status, 2);
     const QJsonArray all = records(m_records);
     ASSERT_EQ(all.size(), 1);
@@ -177,7 +156,7 @@ TEST_F(CliRecords, ARecordTheServerCannotTakeWaitsInTheSpoolAndTheCommandSaysSo)
     ASSERT_FALSE(sim.device().isEmpty());
     // Nothing listens on port 1: the server refuses at once.
     const QString server = QStringLiteral("postgresql://line@127.0.0.1:1/production");
-    const RecordedRun run = cli({QStringLiteral("identify")}, server);
+    const CompanionRun run = cli({QStringLiteral("identify")}, server);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_LT(run.elapsedMs, 15000);
     const QStringList err = run.err.split(u'\n', Qt::SkipEmptyParts);

@@ -2,6 +2,7 @@
 // verrolink-cli through ser2net on loopback, in front of verrolink-sim's
 // pseudo-terminal: a sensor behind a real serial device server.
 #include "DelayRelay.h"
+#include "CompanionProcess.h"
 #include "Ser2net.h"
 #include "SimProcess.h"
 
@@ -20,13 +21,6 @@
 #include <memory>
 
 namespace {
-
-struct NetworkCompanionRun {
-    int status = -1;
-    QString out;
-    QString err;
-    qint64 elapsedMs = 0;
-};
 
 class Ser2netEndToEnd : public ::testing::Test
 {
@@ -64,31 +58,13 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral(VERROLINK_SOURCE_DIR "/data/xdg"));
         return env;
     }
-    static QString cliProgram() { return SimProcess::binaryDir() + QStringLiteral("/src/cli/verrolink-cli"); }
+    static QString cliProgram() { return CompanionRun::program(); }
 
     /// Runs the companion with the event loop turning, so that a relay in
     /// this process keeps passing bytes.
-    NetworkCompanionRun cli(const QStringList &arguments)
+    CompanionRun cli(const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        QElapsedTimer clock;
-        clock.start();
-        process.start(cliProgram(), arguments);
-        NetworkCompanionRun run;
-        if (!process.waitForStarted(5000))
-            return run;
-        process.closeWriteChannel();
-        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 30000)) {
-            process.kill();
-            process.waitForFinished(3000);
-            return run;
-        }
-        run.elapsedMs = clock.elapsed();
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return CompanionRun::of(environment(), arguments, {}, true);
     }
 
     QTemporaryDir m_dir;
@@ -136,7 +112,7 @@ TEST_P(IdentifyAndRead, OverASlowNetworkTheSensorAnswersAtItsOwnSpeed)
             atFirstCommand = watch.now();
     });
     looking.start(2);
-    const NetworkCompanionRun identify = cli({QStringLiteral("--port"), port, QStringLiteral("identify")});
+    const CompanionRun identify = cli({QStringLiteral("--port"), port, QStringLiteral("identify")});
     looking.stop();
     EXPECT_EQ(identify.status, 0) << identify.err.toStdString();
     EXPECT_TRUE(identify.out.contains(QRegularExpression(QStringLiteral("TypeName +25mm Verro sensor\n"))))
@@ -146,7 +122,7 @@ TEST_P(IdentifyAndRead, OverASlowNetworkTheSensorAnswersAtItsOwnSpeed)
     // settings and puts it back when the client has gone.
     EXPECT_EQ(watch.seen(), c.speeds) << m_server->output().toStdString();
 
-    const NetworkCompanionRun read = cli({QStringLiteral("--port"), port, QStringLiteral("read"), QStringLiteral("--json")});
+    const CompanionRun read = cli({QStringLiteral("--port"), port, QStringLiteral("read"), QStringLiteral("--json")});
     EXPECT_EQ(read.status, 0) << read.err.toStdString();
     const QJsonObject reading = QJsonDocument::fromJson(read.out.toUtf8()).object();
     EXPECT_FALSE(reading.isEmpty()) << read.out.toStdString();
@@ -206,7 +182,7 @@ TEST_F(Ser2netEndToEnd, AServerThatIsNotThereIsAClearErrorWithinSeconds)
     // An address of the documentation's network, which nobody answers.
     const QString unreachable = QStringLiteral("socket://192.0.2.1:2217");
     for (const QString &port : {stopped.name(), unreachable}) {
-        const NetworkCompanionRun run = cli({QStringLiteral("--port"), port, QStringLiteral("identify")});
+        const CompanionRun run = cli({QStringLiteral("--port"), port, QStringLiteral("identify")});
         EXPECT_NE(run.status, 0) << port.toStdString();
         EXPECT_LT(run.elapsedMs, 6000) << port.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
