@@ -6,7 +6,9 @@
 // simulator, bench_bare_reader sends the same "D" poll and blocks on its
 // reply, which is the least a program can spend for it.
 //
-//   bench_live_loops [seconds]      (default 20 a loop)
+//   bench_live_loops [seconds [LOOPS]]   (default 20 s a loop; LOOPS is a
+//                                         comma list of graph, autosetup,
+//                                         health, terminal: all by default)
 //
 // For each: the rate against what the line allows, the processor time as
 // a percentage of one core, and the wake-ups (voluntary context switches)
@@ -117,6 +119,9 @@ struct Bench {
     TFrmMain &window;
     BareReader &bare;
     double seconds = 20;
+    QStringList loops;
+
+    bool wants(const char *loop) const { return loops.isEmpty() || loops.contains(QLatin1String(loop)); }
 };
 
 /// Runs one loop for the time with the bare reader beside it. A cycle ends
@@ -180,14 +185,19 @@ QCoro::Task<> run(Bench &bench)
     GraphPage &graph = window.graphPage();
     const auto leave = enter(&graph);
 
-    co_await measure(bench,
-                     {"Graph run", [&graph] { graph.BtnStartGraph()->click(); },
-                      [&graph] { graph.BtnStopGraph()->click(); }},
-                     Receiver::CmdResponsePkt, double(GraphRun::SwitchDelay.count()));
-    co_await waitUntil([&window] { return !window.session().graphRun().isRunning(); }, 10s);
-    co_await measure(bench, {"Auto Setup poll", enter(&window.autoSetupPage()), leave}, Receiver::CmdResponsePkt, 0);
-    co_await measure(bench, {"Health Check poll", enter(&window.healthPage()), leave}, Receiver::CmdResponsePkt, 0);
-    co_await measure(bench, {"Terminal, idle", enter(&window.terminalPage()), leave}, std::nullopt, 0);
+    if (bench.wants("graph")) {
+        co_await measure(bench,
+                         {"Graph run", [&graph] { graph.BtnStartGraph()->click(); },
+                          [&graph] { graph.BtnStopGraph()->click(); }},
+                         Receiver::CmdResponsePkt, double(GraphRun::SwitchDelay.count()));
+        co_await waitUntil([&window] { return !window.session().graphRun().isRunning(); }, 10s);
+    }
+    if (bench.wants("autosetup"))
+        co_await measure(bench, {"Auto Setup poll", enter(&window.autoSetupPage()), leave}, Receiver::CmdResponsePkt, 0);
+    if (bench.wants("health"))
+        co_await measure(bench, {"Health Check poll", enter(&window.healthPage()), leave}, Receiver::CmdResponsePkt, 0);
+    if (bench.wants("terminal"))
+        co_await measure(bench, {"Terminal, idle", enter(&window.terminalPage()), leave}, std::nullopt, 0);
     QCoreApplication::exit(0);
 }
 
@@ -213,6 +223,8 @@ int main(int argc, char **argv)
     }
     BareReader bare(bareSim.device());
     Bench bench{benchWindow.window, bare, seconds};
+    if (argc > 2)
+        bench.loops = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time\n", seconds);
     run(bench);
     return app.exec();

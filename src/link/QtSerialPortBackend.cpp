@@ -12,6 +12,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 namespace {
 
 /// Which devices are present, asked of the system once however many ports
@@ -60,6 +64,28 @@ bool deviceAvailable(const QString &device, PresentDevices &present, const QSeri
     // Present but held by another program still counts as available.
     return probe.error() == QSerialPort::PermissionError;
 }
+
+#ifdef Q_OS_UNIX
+/// Has the terminal hold received bytes until a carriage return (or a line
+/// feed) ends them. Every packet ends with a carriage return, and nothing
+/// above the port looks at bytes before it; a sensor, or a USB adapter,
+/// that delivers its reply a byte at a time would otherwise wake the event
+/// loop for every byte. Nothing else of canonical input applies: no echo,
+/// no signals, no editing characters, no translation of received bytes.
+void assembleLines(int fd)
+{
+    termios tio{};
+    if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
+        return;
+    tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
+    tio.c_lflag |= ICANON;
+    tio.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+    for (const int c : {VEOF, VEOL2, VERASE, VKILL, VWERASE, VREPRINT, VLNEXT, VINTR, VQUIT, VSUSP, VSTART, VSTOP})
+        tio.c_cc[c] = _POSIX_VDISABLE;
+    tio.c_cc[VEOL] = '\r';
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+#endif
 
 } // namespace
 
@@ -131,6 +157,9 @@ void QtSerialPortBackend::open()
     configure();
     m_serial.setDataTerminalReady(true);
     m_serial.setRequestToSend(true);
+#ifdef Q_OS_UNIX
+    assembleLines(int(m_serial.handle()));
+#endif
 }
 
 void QtSerialPortBackend::close()

@@ -19,6 +19,10 @@
 /// QSerialPort's readyRead: QSerialPort does not emit readyRead again while
 /// its slot runs, so a wait started by a packet handler (a detection, a page
 /// change) would receive nothing and end by time-out.
+///
+/// On Unix the terminal assembles the received bytes into lines, ended by a
+/// carriage return, before the event loop hears of them: one wake-up a
+/// reply, however many pieces the reply arrived in.
 class QtSerialPortBackend : public SerialPort
 {
     Q_OBJECT
