@@ -31,14 +31,19 @@ RowSpan ellipseRow(int left, int top, int right, int bottom, int y)
 } // namespace
 
 PixelCanvas::PixelCanvas(QImage &image)
-    : m_image(image)
+    : PixelCanvas(image, 0, image.width())
+{
+}
+
+PixelCanvas::PixelCanvas(QImage &image, int left, int width)
 {
     Q_ASSERT(image.isNull() || image.format() == QImage::Format_RGB32);
-    if (!m_image.isNull()) {
-        m_bits = m_image.bits(); // detaches once, here, not per pixel
-        m_stride = m_image.bytesPerLine();
-        m_width = m_image.width();
-        m_height = m_image.height();
+    Q_ASSERT(left >= 0 && width >= 0 && left + width <= std::max(image.width(), 0));
+    if (!image.isNull()) {
+        m_bits = image.bits() + left * qsizetype(sizeof(QRgb)); // detaches once, here, not per pixel
+        m_stride = image.bytesPerLine();
+        m_width = width;
+        m_height = image.height();
     }
 }
 

@@ -14,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -103,6 +104,14 @@ QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     : SerialPort(parent)
     , m_locator(std::move(locator))
 {
+    // A timer due at once, not a queued call: a queued call wakes the event
+    // loop through its wake-up descriptor, a timer is seen on the way back.
+    m_delivery.setSingleShot(true);
+    m_delivery.setInterval(0);
+    connect(&m_delivery, &QTimer::timeout, this, &QtSerialPortBackend::deliverReceived);
+    m_unsentWrite.setSingleShot(true);
+    m_unsentWrite.setInterval(0);
+    connect(&m_unsentWrite, &QTimer::timeout, this, [this] { writeUnsent(); });
     connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialPortBackend::onReadyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialPortBackend::onErrorOccurred);
 }
@@ -168,6 +177,7 @@ void QtSerialPortBackend::close()
         m_serial.close();
     m_serial.clearError();
     m_received.clear();
+    m_unsent.clear();
 }
 
 bool QtSerialPortBackend::isOpen() const
@@ -194,14 +204,49 @@ void QtSerialPortBackend::putString(QByteArrayView text)
         throw LinkError(QStringLiteral("Output buffer full on %1").arg(portName(m_portNumber)));
     if (text.isEmpty())
         return;
-    if (m_serial.write(text.data(), text.size()) != text.size())
+    // A command and its carriage return come in two puts and leave in one
+    // write: each write to a pseudo-terminal or a USB adapter is a transfer
+    // of its own. Bytes without a line end leave at the end of the event in
+    // hand.
+    m_unsent += text;
+    if (!text.endsWith('\r')) {
+        if (!m_unsentWrite.isActive())
+            m_unsentWrite.start();
+        return;
+    }
+    if (!writeUnsent())
         throw LinkError(QStringLiteral("Write to %1 failed: %2")
                             .arg(portName(m_portNumber), m_serial.errorString()));
 }
 
+bool QtSerialPortBackend::writeUnsent()
+{
+    m_unsentWrite.stop();
+    const QByteArray bytes = std::exchange(m_unsent, {});
+    QByteArrayView rest(bytes);
+    if (rest.isEmpty() || !m_serial.isOpen())
+        return true;
+#ifdef Q_OS_UNIX
+    // Straight to the device when nothing waits before it. QSerialPort
+    // writes from the event loop once the device reports room, and reports
+    // the bytes written on a second pass: two wake-ups for every command,
+    // and its watch on the device switched on and off. What the device
+    // does not take at once, and every failure, goes QSerialPort's way,
+    // which reports failures as before.
+    if (m_serial.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(m_serial.handle()), rest.data(), size_t(rest.size()));
+        if (written == rest.size())
+            return true;
+        if (written > 0)
+            rest = rest.sliced(written);
+    }
+#endif
+    return m_serial.write(rest.data(), rest.size()) == rest.size();
+}
+
 quint16 QtSerialPortBackend::outBuffFree() const
 {
-    const qint64 queued = isOpen() ? m_serial.bytesToWrite() : 0;
+    const qint64 queued = isOpen() ? m_serial.bytesToWrite() + m_unsent.size() : 0;
     return quint16(qBound(qint64(0), qint64(BufferSize) - queued, qint64(BufferSize)));
 }
 
@@ -216,6 +261,7 @@ void QtSerialPortBackend::flushInBuffer()
 void QtSerialPortBackend::flushOutBuffer()
 {
     requireOpen("Flush");
+    m_unsent.clear();
     m_serial.clear(QSerialPort::Output);
 }
 
@@ -242,16 +288,12 @@ QList<int> QtSerialPortBackend::availablePorts(int first, int last) const
 void QtSerialPortBackend::onReadyRead()
 {
     m_received += m_serial.readAll();
-    if (m_received.isEmpty() || m_deliveryQueued)
-        return;
-    m_deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &QtSerialPortBackend::deliverReceived, Qt::QueuedConnection);
+    if (!m_received.isEmpty() && !m_delivery.isActive())
+        m_delivery.start();
 }
 
 void QtSerialPortBackend::deliverReceived()
 {
-    // Cleared first: a handler's nested wait may read and queue more bytes.
-    m_deliveryQueued = false;
     const QByteArray bytes = std::exchange(m_received, {});
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);

@@ -4,6 +4,7 @@
 #include "SerialPort.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 #include <functional>
 
@@ -59,6 +60,9 @@ public:
 private:
     void onReadyRead();
     void deliverReceived();
+    /// Writes the bytes put since the last write; false when QSerialPort
+    /// refused them.
+    bool writeUnsent();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void requireOpen(const char *operation) const;
     void configure();
@@ -68,7 +72,10 @@ private:
     int m_portNumber = 1;
     /// Bytes read from the port and not yet handed on.
     QByteArray m_received;
-    bool m_deliveryQueued = false;
+    QTimer m_delivery;
+    /// Bytes put and not yet written, waiting for their line's end.
+    QByteArray m_unsent;
+    QTimer m_unsentWrite;
     /// Counts the openings, so a failure told late is not blamed on a port
     /// opened after it.
     quint64 m_openings = 0;
