@@ -108,12 +108,11 @@ QCoro::Task<bool> GraphRun::pass(StopToken stop)
 {
     SessionModel &model = m_session.model;
     const std::optional<DataLine> line = co_await requestDataLine(stop);
-    if (stop.cancelled())
-        co_return false;
     // Stop has emptied the chart and the dial: a reply that arrives after
-    // it is taken, not published. The pass is still completed, so that the
-    // sensor hears the switch request of every data request it answered.
-    if (line && !stop.stopRequested()) {
+    // it is taken, not published.
+    if (stop.stopRequested())
+        co_return false;
+    if (line) {
         // A rotary sensor's output is read limited to what its dial shows.
         model.setDataValue(model.state().Type.IsRotary ? rotaryDataValue(line->DataValue) : line->DataValue);
         // A line shown is a reading taken, with the switch output shown
@@ -122,7 +121,7 @@ QCoro::Task<bool> GraphRun::pass(StopToken stop)
             GraphReading{QDateTime::currentDateTimeUtc(), line->DataValue, line->secondValue, m_switchShown});
         co_await delayFor(SwitchDelay, stop);
     }
-    if (stop.cancelled())
+    if (stop.stopRequested())
         co_return false;
 
     ExchangeRequest switchPoll;
