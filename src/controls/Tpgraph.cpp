@@ -72,10 +72,16 @@ void Tpgraph::showColumns(qint64 left, qint64 right)
 {
     // The window gathers what its widgets ask for and repaints at most once
     // a frame; a hidden chart asks nothing and is painted whole when shown.
+    // Asked for whole already, a scrolling step asks nothing more: the
+    // window would only merge the same rectangle again.
+    if (m_wholeAsked || !isVisible())
+        return;
     left = std::clamp<qint64>(left, 0, width());
     right = std::clamp<qint64>(right, left, width());
-    if (right > left)
-        update(int(left), 0, int(right - left), height());
+    if (right <= left)
+        return;
+    m_wholeAsked = left == 0 && right == width();
+    update(int(left), 0, int(right - left), height());
 }
 
 void Tpgraph::Reset()
@@ -246,6 +252,7 @@ QImage Tpgraph::Picture() const
 
 void Tpgraph::paintEvent(QPaintEvent *event)
 {
+    m_wholeAsked = false;
     QPainter painter(this);
     for (const QRect &asked : event->region())
         painter.drawImage(asked.topLeft(), m_canvas, asked.translated(m_offset, 0));

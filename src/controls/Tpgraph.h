@@ -182,4 +182,6 @@ private:
     int m_stepsTaken = 0;
     /// Set while Replay places each step in its own band.
     bool m_replaying = false;
+    /// A repaint of the whole chart is asked for and not yet made.
+    bool m_wholeAsked = false;
 };
