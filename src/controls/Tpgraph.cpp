@@ -58,14 +58,15 @@ void Tpgraph::Update()
         drawLiveBars(finished);
     else
         DisplayPoints(finished);
-    DrawAxes();
-    // Until the trace scrolls, a step changes only its band and the column
-    // where its line leaves the previous band (wider by the pen); the axes
-    // are drawn again where they already were.
+    // A step changes only its band and the column where its line leaves the
+    // previous band (wider by the pen), besides the scrolling, which keeps
+    // the zero axis where it was and moves the left axis out.
+    const qint64 changedFrom = qint64(right) - m_stepSize - 1 - m_penWidth;
+    drawAxesFrom(int(std::max<qint64>(changedFrom, INT_MIN)));
     if (scrolls)
         showColumns();
     else
-        showColumns(qint64(right) - m_stepSize - 1 - m_penWidth, qint64(right) + m_penWidth);
+        showColumns(changedFrom, qint64(right) + m_penWidth);
 }
 
 void Tpgraph::showColumns(qint64 left, qint64 right)

@@ -143,6 +143,9 @@ private:
     /// Draws into the picture's columns of the canvas.
     PixelCanvas picture();
     void drawGridRows(int left, int right);
+    /// DrawAxes with the zero axis from column left on: where a step drew
+    /// nothing the axis is still there, moved along with the picture.
+    void drawAxesFrom(int left);
     void drawLiveBars(int slot);
     int newestBandRight() const;
     /// Asks for a repaint of the columns left..right-1 (the whole chart by

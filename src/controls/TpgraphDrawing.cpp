@@ -58,13 +58,18 @@ void Tpgraph::drawGridRows(int left, int right)
 
 void Tpgraph::DrawAxes()
 {
+    drawAxesFrom(0);
+}
+
+void Tpgraph::drawAxesFrom(int left)
+{
     PixelCanvas canvas = picture();
     const Rect &pr = m_pictureRect;
     if (m_axislines) {
         const QRgb axis = ColorValue::toRgb(m_axisColor);
         canvas.line(0, 0, 0, pr.Bottom, axis);
         const int zeroY = height() - m_zeroOffset;
-        canvas.line(0, zeroY, pr.Right, zeroY, axis);
+        canvas.line(std::clamp(left, 0, std::max(pr.Right, 0)), zeroY, pr.Right, zeroY, axis);
     }
     if (m_rightYAxislines)
         canvas.line(pr.Right, 0, pr.Right, pr.Bottom, ColorValue::toRgb(m_rightYAxisColor));
