@@ -4,6 +4,7 @@
 #include "AutoSetupPage.h"
 #include "ConfigReadout.h"
 #include "ControlEffects.h"
+#include "FramePacer.h"
 #include "GraphPage.h"
 #include "HandlerGuard.h"
 #include "HelpMenu.h"
@@ -44,6 +45,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_prompts.setParentWidget(this);
+    new FramePacer(*this);
     // The start-up directory is where the window was created from; the
     // switch-point marker pictures are looked up there.
     m_pictures = std::make_unique<MarkerPictures>(QDir::currentPath());

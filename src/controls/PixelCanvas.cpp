@@ -31,14 +31,19 @@ RowSpan ellipseRow(int left, int top, int right, int bottom, int y)
 } // namespace
 
 PixelCanvas::PixelCanvas(QImage &image)
-    : m_image(image)
+    : PixelCanvas(image, 0, image.width())
+{
+}
+
+PixelCanvas::PixelCanvas(QImage &image, int left, int width)
 {
     Q_ASSERT(image.isNull() || image.format() == QImage::Format_RGB32);
-    if (!m_image.isNull()) {
-        m_bits = m_image.bits(); // detaches once, here, not per pixel
-        m_stride = m_image.bytesPerLine();
-        m_width = m_image.width();
-        m_height = m_image.height();
+    Q_ASSERT(left >= 0 && width >= 0 && left + width <= std::max(image.width(), 0));
+    if (!image.isNull()) {
+        m_bits = image.bits() + left * qsizetype(sizeof(QRgb)); // detaches once, here, not per pixel
+        m_stride = image.bytesPerLine();
+        m_width = width;
+        m_height = image.height();
     }
 }
 
@@ -96,8 +101,32 @@ void PixelCanvas::line(int x0, int y0, int x1, int y1, QRgb color, int width)
     }
     const int low = -(std::max(width, 1) - 1) / 2;
     const int high = std::max(width, 1) / 2;
+    if (first > last)
+        return;
+    if (minorDelta == 0 && xMajor) {
+        // A horizontal line (the chart's grid rows and zero axis): the same
+        // rows at every step, filled a row at a time.
+        const qint64 from = major0 + majorSign * first;
+        const qint64 to = major0 + majorSign * last;
+        const qint64 top = std::max<qint64>(minor0 + low, 0);
+        const qint64 bottom = std::min<qint64>(minor0 + high, m_height - 1);
+        for (qint64 y = top; y <= bottom; ++y)
+            span(int(std::min(from, to)), int(std::max(from, to)), int(y), color);
+        return;
+    }
+    if (minorDelta == 0 && width <= 1) {
+        // A vertical line one pixel wide (the axes, the grid's columns).
+        if (minor0 < 0 || minor0 >= m_width)
+            return;
+        const qint64 from = std::min(major0 + majorSign * first, major0 + majorSign * last);
+        const qint64 to = std::max(major0 + majorSign * first, major0 + majorSign * last);
+        uchar *pixel = m_bits + from * m_stride + minor0 * qsizetype(sizeof(QRgb));
+        for (qint64 y = from; y <= to; ++y, pixel += m_stride)
+            *reinterpret_cast<QRgb *>(pixel) = color;
+        return;
+    }
     for (qint64 i = first; i <= last; ++i) {
-        const qint64 offset = (2 * i * std::llabs(minorDelta) + steps) / (2 * steps);
+        const qint64 offset = minorDelta == 0 ? 0 : (2 * i * std::llabs(minorDelta) + steps) / (2 * steps);
         const qint64 minor = minor0 + (minorDelta < 0 ? -offset : offset);
         const int major = int(major0 + majorSign * i);
         if (minor + high < 0 || minor + low >= (xMajor ? m_height : m_width))

@@ -19,6 +19,10 @@ class PixelCanvas
 {
 public:
     explicit PixelCanvas(QImage &image);
+    /// Draws into columns left..left+width-1 of image as if they were a
+    /// whole image of that width: coordinates start at left, and everything
+    /// is clipped to those columns.
+    PixelCanvas(QImage &image, int left, int width);
 
     void fillRect(int left, int top, int right, int bottom, QRgb color);
     void line(int x0, int y0, int x1, int y1, QRgb color, int width = 1);
@@ -36,7 +40,6 @@ private:
     void put(int x, int y, QRgb color);
     void span(int x0, int x1, int y, QRgb color);
 
-    QImage &m_image;
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;

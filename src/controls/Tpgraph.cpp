@@ -2,14 +2,12 @@
 #include "Tpgraph.h"
 
 #include "ChartGeometry.h"
-#include "ColorValue.h"
-#include "PixelCanvas.h"
 #include "PointRangeError.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -28,11 +26,8 @@ bool changed(T &stored, T value)
 Tpgraph::Tpgraph(QWidget *parent)
     : QWidget(parent)
 {
-    // Painting copies the whole picture; nothing beneath needs drawing.
+    // Painting covers whatever it is asked for; nothing beneath needs drawing.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setInterval(FrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &Tpgraph::showNow);
     resize(800, 500);
     m_history.assign(size_t(GetBandCount() + 2), Slot{});
     Initialize(m_gridSize - 1);
@@ -52,39 +47,42 @@ void Tpgraph::DataPoint(int colour, int value)
 
 void Tpgraph::Update()
 {
-    if (m_full)
+    const bool scrolls = m_full;
+    if (scrolls)
         ScrollGraph();
     ShiftY();
     m_stepsTaken = std::min(m_stepsTaken + 1, ChartGeometry::FarOutside);
+    const int right = newestBandRight();
     const int finished = LastY(m_currentSlot);
     if (m_kind == pgBar)
         drawLiveBars(finished);
     else
         DisplayPoints(finished);
-    DrawAxes();
-    showOnNextFrame();
+    // A step changes only its band and the column where its line leaves the
+    // previous band (wider by the pen), besides the scrolling, which keeps
+    // the zero axis where it was and moves the left axis out.
+    const qint64 changedFrom = qint64(right) - m_stepSize - 1 - m_penWidth;
+    drawAxesFrom(int(std::max<qint64>(changedFrom, INT_MIN)));
+    if (scrolls)
+        showColumns();
+    else
+        showColumns(changedFrom, qint64(right) + m_penWidth);
 }
 
-void Tpgraph::showOnNextFrame()
+void Tpgraph::showColumns(qint64 left, qint64 right)
 {
-    // Readings may come faster than a display shows frames, and copying the
-    // picture (with whatever lies on top of the chart) costs more than
-    // drawing a step into it. A step drawn within a frame of the last copy
-    // waits for the next step, or at most a frame; while steps keep coming
-    // the timer never fires. A hidden chart is painted whole when shown.
-    if (!isVisible())
+    // The window gathers what its widgets ask for and repaints at most once
+    // a frame; a hidden chart asks nothing and is painted whole when shown.
+    // Asked for whole already, a scrolling step asks nothing more: the
+    // window would only merge the same rectangle again.
+    if (m_wholeAsked || !isVisible())
         return;
-    if (!m_shown.isValid() || m_shown.elapsed() >= FrameMs)
-        showNow();
-    else if (!m_frameTimer.isActive())
-        m_frameTimer.start();
-}
-
-void Tpgraph::showNow()
-{
-    m_frameTimer.stop();
-    m_shown.start();
-    update();
+    left = std::clamp<qint64>(left, 0, width());
+    right = std::clamp<qint64>(right, left, width());
+    if (right <= left)
+        return;
+    m_wholeAsked = left == 0 && right == width();
+    update(int(left), 0, int(right - left), height());
 }
 
 void Tpgraph::Reset()
@@ -97,7 +95,7 @@ void Tpgraph::Reset()
     for (Slot &slot : m_history)
         slot.Count = 0;
     Initialize(m_gridSize - 1);
-    showOnNextFrame();
+    showColumns();
 }
 
 void Tpgraph::SetGraphKind(TGraphKind kind)
@@ -191,194 +189,6 @@ void Tpgraph::SetPenWidth(int width)
         Replay();
 }
 
-void Tpgraph::Initialize(int firstGridX)
-{
-    m_zeroOffset = ChartGeometry::zeroOffset(height(), m_axisCentre);
-    if (m_picture.size() != size())
-        m_picture = QImage(size(), QImage::Format_RGB32);
-    m_pictureRect = {0, 0, m_picture.width() - 1, m_picture.height()};
-    const Rect &pr = m_pictureRect;
-
-    PixelCanvas canvas(m_picture);
-    // The last column too: with the right axis off it would otherwise keep
-    // whatever the picture held before.
-    canvas.fillRect(0, 0, m_picture.width(), pr.Bottom, ColorValue::toRgb(m_backColor));
-    if (m_gridlines) {
-        drawGridRows(0, pr.Right);
-        const QRgb fore = ColorValue::toRgb(m_foreColor);
-        qint64 x = firstGridX;
-        for (; x < pr.Right; x += m_gridSize)
-            canvas.line(int(x), 0, int(x), pr.Bottom, fore);
-        m_gridPhase = int(std::min<qint64>(x - pr.Right, INT_MAX));
-    }
-    DrawAxes();
-
-    m_bandRect = {pr.Right - m_stepSize, 0, pr.Right, pr.Bottom};
-    m_scrollSource = {m_stepSize, 0, pr.Right, pr.Bottom};
-    m_scrollTarget = {0, 0, pr.Right - m_stepSize, pr.Bottom};
-}
-
-void Tpgraph::drawGridRows(int left, int right)
-{
-    PixelCanvas canvas(m_picture);
-    const QRgb fore = ColorValue::toRgb(m_foreColor);
-    const int bottom = m_pictureRect.Bottom;
-    // Counted from ZeroOffset below the top edge, as the zero axis is from
-    // the bottom; the two meet for a centred axis of even height.
-    for (qint64 y = m_zeroOffset; y < bottom; y += m_gridSize)
-        canvas.line(left, int(y), right, int(y), fore);
-    for (qint64 y = qint64(m_zeroOffset) - m_gridSize; y > 0; y -= m_gridSize)
-        canvas.line(left, int(y), right, int(y), fore);
-}
-
-void Tpgraph::DrawAxes()
-{
-    PixelCanvas canvas(m_picture);
-    const Rect &pr = m_pictureRect;
-    if (m_axislines) {
-        const QRgb axis = ColorValue::toRgb(m_axisColor);
-        canvas.line(0, 0, 0, pr.Bottom, axis);
-        const int zeroY = height() - m_zeroOffset;
-        canvas.line(0, zeroY, pr.Right, zeroY, axis);
-    }
-    if (m_rightYAxislines)
-        canvas.line(pr.Right, 0, pr.Right, pr.Bottom, ColorValue::toRgb(m_rightYAxisColor));
-}
-
-void Tpgraph::ScrollGraph()
-{
-    PixelCanvas canvas(m_picture);
-    const Rect &from = m_scrollSource;
-    canvas.copyRect(from.Left, from.Top, from.Right, from.Bottom, m_scrollTarget.Left, m_scrollTarget.Top);
-    canvas.fillRect(m_bandRect.Left, m_bandRect.Top, m_bandRect.Right, m_bandRect.Bottom,
-                    ColorValue::toRgb(m_backColor));
-    if (!m_gridlines)
-        return;
-    drawGridRows(m_bandRect.Left, m_bandRect.Right);
-    // Every vertical line that falls due inside the new band; with a step
-    // wider than the grid that can be more than one.
-    m_gridPhase -= m_stepSize;
-    const QRgb fore = ColorValue::toRgb(m_foreColor);
-    while (m_gridPhase < 0) {
-        const int x = m_pictureRect.Right + m_gridPhase;
-        canvas.line(x, 0, x, m_pictureRect.Bottom, fore);
-        m_gridPhase += m_gridSize;
-    }
-}
-
-void Tpgraph::DisplayPoints(int slot)
-{
-    if (slot < 0 || slot >= SlotCount())
-        return;
-    const Slot &points = m_history[size_t(slot)];
-    const Slot &previous = m_history[size_t(LastY(slot))];
-    for (int i = 0; i < points.Count; ++i) {
-        const int colour = points.Colours[size_t(i)];
-        const int value = points.Values[size_t(i)];
-        if (m_kind == pgBar) {
-            const qint64 below = i > 0 ? points.Values[size_t(i - 1)] : 0;
-            const qint64 rise = std::clamp<qint64>(value - below, INT_MIN, INT_MAX);
-            PaintBar(colour, int(below), int(rise));
-        } else if (m_kind == pgLine) {
-            int from = 0;
-            for (int j = 0; j < previous.Count; ++j) {
-                if (previous.Colours[size_t(j)] == colour) {
-                    from = previous.Values[size_t(j)];
-                    break;
-                }
-            }
-            PaintLine(colour, from, value);
-        }
-    }
-}
-
-void Tpgraph::PaintLine(int colour, int fromValue, int toValue)
-{
-    const Rect &pr = m_pictureRect;
-    const double fullScale = (m_axisCentre ? 2.0 : 1.0) * m_scale;
-    const int a = ChartGeometry::pixelHeight(pr.Bottom - pr.Top, fromValue, fullScale);
-    const int b = ChartGeometry::pixelHeight(pr.Bottom - pr.Top, toValue, fullScale);
-    const int zeroY = pr.Bottom - m_zeroOffset;
-
-    int x0 = 0;
-    int x1 = 0;
-    if (m_replaying) {
-        x1 = m_bandRect.Right - 1;
-        x0 = x1 - m_stepSize;
-    } else if (m_full) {
-        x0 = pr.Right - m_stepSize - 1;
-        x1 = pr.Right - 1;
-    } else {
-        x1 = newestBandRight() - 1;
-        x0 = x1 - m_stepSize;
-        if (x1 > pr.Right - m_stepSize - 1)
-            m_full = true;
-    }
-    PixelCanvas(m_picture).line(x0, zeroY - a, x1, zeroY - b, ColorValue::toRgb(colour), m_penWidth);
-}
-
-void Tpgraph::PaintBar(int colour, int base, int height)
-{
-    if (height == 0)
-        return;
-    const Rect &pr = m_pictureRect;
-    const int barPixels = ChartGeometry::pixelHeight(pr.Bottom - pr.Top, height, m_scale);
-    const int basePixels = ChartGeometry::pixelHeight(pr.Bottom - pr.Top, base, m_scale);
-    if (barPixels == 0)
-        return;
-    const qint64 top = qint64(pr.Bottom) - basePixels - barPixels - 1;
-    const qint64 bottom = qint64(pr.Bottom) - basePixels;
-    const auto clamp = [](qint64 y) { return int(std::clamp<qint64>(y, -ChartGeometry::FarOutside, ChartGeometry::FarOutside)); };
-    PixelCanvas(m_picture).fillRect(m_bandRect.Left, clamp(top), m_bandRect.Right, clamp(bottom),
-                                    ColorValue::toRgb(colour));
-}
-
-void Tpgraph::drawLiveBars(int slot)
-{
-    if (m_full) {
-        DisplayPoints(slot);
-        return;
-    }
-    // Bars advance like the line trace: one band further right per step
-    // until the rightmost band, after which every step scrolls.
-    const Rect rightmost = m_bandRect;
-    const int right = newestBandRight();
-    m_bandRect = {right - m_stepSize, 0, right, m_pictureRect.Bottom};
-    DisplayPoints(slot);
-    m_bandRect = rightmost;
-    if (right >= m_pictureRect.Right)
-        m_full = true;
-}
-
-int Tpgraph::newestBandRight() const
-{
-    return ChartGeometry::bandRight(m_full, m_pictureRect.Right, m_stepSize, GetBandCount(), m_stepsTaken);
-}
-
-void Tpgraph::Replay()
-{
-    Initialize(ChartGeometry::firstGridX(width() - 1, m_gridPhase, m_gridSize));
-    const Rect saved = m_bandRect;
-    const int newest = LastY(m_currentSlot);
-    const qint64 newestRight = newestBandRight();
-    m_replaying = true;
-    // The oldest step of a line graph is left out: the step before it has
-    // left the ring, and joining it to the step in progress would draw a
-    // segment that was never there. It is off the picture unless the width
-    // leaves three or more columns beyond the last whole band.
-    const int first = m_kind == pgLine ? NextY(FirstY()) : FirstY();
-    for (int i = first; i != -1 && i != m_currentSlot; i = NextY(i)) {
-        const int age = (newest - i + SlotCount()) % SlotCount();
-        const int right = int(std::max<qint64>(newestRight - qint64(age) * m_stepSize, -ChartGeometry::FarOutside));
-        m_bandRect = {right - m_stepSize, 0, right, m_pictureRect.Bottom};
-        DisplayPoints(i);
-    }
-    m_replaying = false;
-    DrawAxes();
-    showOnNextFrame();
-    m_bandRect = saved;
-}
-
 int Tpgraph::GetBandCount() const
 {
     return width() / m_stepSize;
@@ -429,17 +239,24 @@ int Tpgraph::RoundUp(int value, int granule)
 
 void Tpgraph::fitPictureToSize()
 {
-    if (m_picture.size() == size())
+    if (m_pictureSize == size())
         return;
-    if (m_picture.width() != width())
+    if (m_pictureSize.width() != width())
         ReallocHistory();
     Replay();
 }
 
-void Tpgraph::paintEvent(QPaintEvent *)
+QImage Tpgraph::Picture() const
 {
+    return m_canvas.copy(m_offset, 0, m_pictureSize.width(), m_pictureSize.height());
+}
+
+void Tpgraph::paintEvent(QPaintEvent *event)
+{
+    m_wholeAsked = false;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    for (const QRect &asked : event->region())
+        painter.drawImage(asked.topLeft(), m_canvas, asked.translated(m_offset, 0));
 }
 
 void Tpgraph::resizeEvent(QResizeEvent *)

@@ -1,22 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QElapsedTimer>
+#include "PixelCanvas.h"
+
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 /// A scrolling strip chart. Callers add up to MaxPoints coloured points for
 /// the current step with DataPoint and then advance the chart with Update;
 /// the trace grows from the left edge and, once it reaches the right edge,
 /// every further step moves the picture one band to the left. Everything is
-/// drawn into Picture at once, which painting only copies, at most once a
-/// display frame however fast the steps come; History keeps one slot per
-/// visible step plus two so that the chart can redraw itself (Replay) after a
-/// change of size, colours or scale.
+/// drawn into the picture at once; painting copies only the part asked for,
+/// and a step asks for its own band until the trace scrolls. History keeps
+/// one slot per visible step plus two so that the chart can redraw itself
+/// (Replay) after a change of size, colours or scale.
+///
+/// The picture is a window onto a wider canvas: a scrolling step slides the
+/// window one band to the right instead of moving every pixel one band to
+/// the left, and the picture goes back to the start of the canvas once the
+/// canvas runs out, one move of the whole picture for a canvas width of
+/// steps. The pixels are those of the moving picture, column for column.
 ///
 /// Colours are 24-bit values with red in the lowest byte (ColorValue).
 /// Rectangles are (Left, Top, Right, Bottom) with Right and Bottom exclusive.
@@ -28,9 +35,6 @@ public:
     enum TGraphKind { pgBar = 0, pgLine = 1 };
 
     static constexpr int MaxPoints = 16;
-    /// The longest a drawn step waits before the screen shows it: one frame
-    /// of a 60 Hz display.
-    static constexpr int FrameMs = 16;
 
     struct Rect {
         int Left = 0;
@@ -112,7 +116,8 @@ public:
     void ReallocHistory();
     static int RoundUp(int value, int granule);
 
-    const QImage &Picture() const { return m_picture; }
+    /// A copy of what the chart shows, as large as the widget.
+    QImage Picture() const;
     Rect PictureRect() const { return m_pictureRect; }
     Rect BandRect() const { return m_bandRect; }
     int ZeroOffset() const { return m_zeroOffset; }
@@ -135,13 +140,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Draws into the picture's columns of the canvas.
+    PixelCanvas picture();
     void drawGridRows(int left, int right);
+    /// DrawAxes with the zero axis from column left on: where a step drew
+    /// nothing the axis is still there, moved along with the picture.
+    void drawAxesFrom(int left);
     void drawLiveBars(int slot);
     int newestBandRight() const;
-    /// A copy of the picture to the screen, at most one a frame however
-    /// many steps are drawn meanwhile.
-    void showOnNextFrame();
-    void showNow();
+    /// Asks for a repaint of the columns left..right-1 (the whole chart by
+    /// default); the window repaints when it next shows a frame.
+    void showColumns(qint64 left = INT_MIN, qint64 right = INT_MAX);
 
     TGraphKind m_kind = pgLine;
     int m_foreColor = 0x008000;
@@ -158,11 +167,12 @@ private:
     bool m_rightYAxislines = true;
     int m_penWidth = 1;
 
-    QImage m_picture;
+    /// The picture is the columns m_offset..m_offset+width-1 of m_canvas.
+    QImage m_canvas;
+    int m_offset = 0;
+    QSize m_pictureSize;
     Rect m_pictureRect;
     Rect m_bandRect;
-    Rect m_scrollSource;
-    Rect m_scrollTarget;
     int m_zeroOffset = 1;
     int m_gridPhase = 0;
     bool m_full = false;
@@ -175,7 +185,6 @@ private:
     int m_stepsTaken = 0;
     /// Set while Replay places each step in its own band.
     bool m_replaying = false;
-    QTimer m_frameTimer;
-    /// Since the last copy to the screen was asked for.
-    QElapsedTimer m_shown;
+    /// A repaint of the whole chart is asked for and not yet made.
+    bool m_wholeAsked = false;
 };

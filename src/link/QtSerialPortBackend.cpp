@@ -12,6 +12,11 @@
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 /// Which devices are present, asked of the system once however many ports
@@ -61,6 +66,28 @@ bool deviceAvailable(const QString &device, PresentDevices &present, const QSeri
     return probe.error() == QSerialPort::PermissionError;
 }
 
+#ifdef Q_OS_UNIX
+/// Has the terminal hold received bytes until a carriage return (or a line
+/// feed) ends them. Every packet ends with a carriage return, and nothing
+/// above the port looks at bytes before it; a sensor, or a USB adapter,
+/// that delivers its reply a byte at a time would otherwise wake the event
+/// loop for every byte. Nothing else of canonical input applies: no echo,
+/// no signals, no editing characters, no translation of received bytes.
+void assembleLines(int fd)
+{
+    termios tio{};
+    if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
+        return;
+    tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
+    tio.c_lflag |= ICANON;
+    tio.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+    for (const int c : {VEOF, VEOL2, VERASE, VKILL, VWERASE, VREPRINT, VLNEXT, VINTR, VQUIT, VSUSP, VSTART, VSTOP})
+        tio.c_cc[c] = _POSIX_VDISABLE;
+    tio.c_cc[VEOL] = '\r';
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+#endif
+
 } // namespace
 
 QtSerialPortBackend::QtSerialPortBackend(QObject *parent)
@@ -77,6 +104,14 @@ QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     : SerialPort(parent)
     , m_locator(std::move(locator))
 {
+    // A timer due at once, not a queued call: a queued call wakes the event
+    // loop through its wake-up descriptor, a timer is seen on the way back.
+    m_delivery.setSingleShot(true);
+    m_delivery.setInterval(0);
+    connect(&m_delivery, &QTimer::timeout, this, &QtSerialPortBackend::deliverReceived);
+    m_unsentWrite.setSingleShot(true);
+    m_unsentWrite.setInterval(0);
+    connect(&m_unsentWrite, &QTimer::timeout, this, [this] { writeUnsent(); });
     connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialPortBackend::onReadyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialPortBackend::onErrorOccurred);
 }
@@ -131,6 +166,9 @@ void QtSerialPortBackend::open()
     configure();
     m_serial.setDataTerminalReady(true);
     m_serial.setRequestToSend(true);
+#ifdef Q_OS_UNIX
+    assembleLines(int(m_serial.handle()));
+#endif
 }
 
 void QtSerialPortBackend::close()
@@ -139,6 +177,7 @@ void QtSerialPortBackend::close()
         m_serial.close();
     m_serial.clearError();
     m_received.clear();
+    m_unsent.clear();
 }
 
 bool QtSerialPortBackend::isOpen() const
@@ -165,14 +204,49 @@ void QtSerialPortBackend::putString(QByteArrayView text)
         throw LinkError(QStringLiteral("Output buffer full on %1").arg(portName(m_portNumber)));
     if (text.isEmpty())
         return;
-    if (m_serial.write(text.data(), text.size()) != text.size())
+    // A command and its carriage return come in two puts and leave in one
+    // write: each write to a pseudo-terminal or a USB adapter is a transfer
+    // of its own. Bytes without a line end leave at the end of the event in
+    // hand.
+    m_unsent += text;
+    if (!text.endsWith('\r')) {
+        if (!m_unsentWrite.isActive())
+            m_unsentWrite.start();
+        return;
+    }
+    if (!writeUnsent())
         throw LinkError(QStringLiteral("Write to %1 failed: %2")
                             .arg(portName(m_portNumber), m_serial.errorString()));
 }
 
+bool QtSerialPortBackend::writeUnsent()
+{
+    m_unsentWrite.stop();
+    const QByteArray bytes = std::exchange(m_unsent, {});
+    QByteArrayView rest(bytes);
+    if (rest.isEmpty() || !m_serial.isOpen())
+        return true;
+#ifdef Q_OS_UNIX
+    // Straight to the device when nothing waits before it. QSerialPort
+    // writes from the event loop once the device reports room, and reports
+    // the bytes written on a second pass: two wake-ups for every command,
+    // and its watch on the device switched on and off. What the device
+    // does not take at once, and every failure, goes QSerialPort's way,
+    // which reports failures as before.
+    if (m_serial.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(m_serial.handle()), rest.data(), size_t(rest.size()));
+        if (written == rest.size())
+            return true;
+        if (written > 0)
+            rest = rest.sliced(written);
+    }
+#endif
+    return m_serial.write(rest.data(), rest.size()) == rest.size();
+}
+
 quint16 QtSerialPortBackend::outBuffFree() const
 {
-    const qint64 queued = isOpen() ? m_serial.bytesToWrite() : 0;
+    const qint64 queued = isOpen() ? m_serial.bytesToWrite() + m_unsent.size() : 0;
     return quint16(qBound(qint64(0), qint64(BufferSize) - queued, qint64(BufferSize)));
 }
 
@@ -187,6 +261,7 @@ void QtSerialPortBackend::flushInBuffer()
 void QtSerialPortBackend::flushOutBuffer()
 {
     requireOpen("Flush");
+    m_unsent.clear();
     m_serial.clear(QSerialPort::Output);
 }
 
@@ -213,16 +288,12 @@ QList<int> QtSerialPortBackend::availablePorts(int first, int last) const
 void QtSerialPortBackend::onReadyRead()
 {
     m_received += m_serial.readAll();
-    if (m_received.isEmpty() || m_deliveryQueued)
-        return;
-    m_deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &QtSerialPortBackend::deliverReceived, Qt::QueuedConnection);
+    if (!m_received.isEmpty() && !m_delivery.isActive())
+        m_delivery.start();
 }
 
 void QtSerialPortBackend::deliverReceived()
 {
-    // Cleared first: a handler's nested wait may read and queue more bytes.
-    m_deliveryQueued = false;
     const QByteArray bytes = std::exchange(m_received, {});
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);

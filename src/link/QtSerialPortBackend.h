@@ -4,6 +4,7 @@
 #include "SerialPort.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 #include <functional>
 
@@ -19,6 +20,10 @@
 /// QSerialPort's readyRead: QSerialPort does not emit readyRead again while
 /// its slot runs, so a wait started by a packet handler (a detection, a page
 /// change) would receive nothing and end by time-out.
+///
+/// On Unix the terminal assembles the received bytes into lines, ended by a
+/// carriage return, before the event loop hears of them: one wake-up a
+/// reply, however many pieces the reply arrived in.
 class QtSerialPortBackend : public SerialPort
 {
     Q_OBJECT
@@ -55,6 +60,9 @@ public:
 private:
     void onReadyRead();
     void deliverReceived();
+    /// Writes the bytes put since the last write; false when QSerialPort
+    /// refused them.
+    bool writeUnsent();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void requireOpen(const char *operation) const;
     void configure();
@@ -64,7 +72,10 @@ private:
     int m_portNumber = 1;
     /// Bytes read from the port and not yet handed on.
     QByteArray m_received;
-    bool m_deliveryQueued = false;
+    QTimer m_delivery;
+    /// Bytes put and not yet written, waiting for their line's end.
+    QByteArray m_unsent;
+    QTimer m_unsentWrite;
     /// Counts the openings, so a failure told late is not blamed on a port
     /// opened after it.
     quint64 m_openings = 0;

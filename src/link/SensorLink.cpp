@@ -112,6 +112,11 @@ bool SensorLink::guardAllowsSend(Guard guard) const
 void SensorLink::feed(QByteArrayView bytes)
 {
     m_framer.feed(bytes, [this](Receiver r, const QByteArray &text) { deliver(r, text); });
+    // The asker of a packet goes on now that the bytes have all been seen
+    // and told, still inside the delivery that brought them: a trip through
+    // the event loop would cost a wake-up for every reply.
+    for (Wakeup &settled : std::exchange(m_settled, {}))
+        settled.resume();
 }
 
 void SensorLink::deliver(Receiver r, const QByteArray &text)
@@ -272,7 +277,10 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     };
     // The packet was cut out of bytes still being examined: the asker goes
     // on once they have all been seen.
-    listening.m_onArrival = [&wake] { wake.wakeLater(Replied); };
+    listening.m_onArrival = [this, &wake] {
+        if (wake.settle(Replied))
+            m_settled.push_back(wake);
+    };
 
     if (request.flush) {
         port().flushInBuffer();

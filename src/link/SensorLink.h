@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class SerialPort;
 
@@ -210,6 +211,8 @@ private:
     std::function<void()> m_onLoss;
     std::chrono::milliseconds m_replyTimeout = ExchangeRequest::DefaultTimeout;
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
+    /// Askers whose packet arrived during the feed in hand.
+    std::vector<Wakeup> m_settled;
     PacketFramer m_framer;
     LinkFlags m_flags;
 };

@@ -27,6 +27,14 @@ void Wakeup::wakeNow(int reason)
         handle.resume();
 }
 
+void Wakeup::resume()
+{
+    if (!m_state->woken)
+        return;
+    if (const std::coroutine_handle<> handle = std::exchange(m_state->handle, {}))
+        handle.resume();
+}
+
 void Wakeup::wakeLater(int reason)
 {
     if (!claim(reason) || !m_state->handle)

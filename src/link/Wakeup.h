@@ -22,6 +22,13 @@ public:
     void wakeNow(int reason);
     /// Resumes the waiting coroutine from the event loop.
     void wakeLater(int reason);
+    /// Decides the reason now and leaves the resuming to resume(), which
+    /// the caller makes once the work in hand is finished: no trip through
+    /// the event loop. Later events are ignored as for the other two; false
+    /// when an earlier one had won.
+    bool settle(int reason) { return claim(reason); }
+    /// Resumes a coroutine that waits on a settled wakeup.
+    void resume();
     bool isWoken() const { return m_state->woken; }
     int reason() const { return m_state->reason; }
 

@@ -19,6 +19,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TerminalPage::TerminalPage(Session &session, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
@@ -91,6 +93,10 @@ TerminalPage::TerminalPage(Session &session, QWidget *parent)
     m_edcEntry->setEnabled(false);
     m_btnPollDebug->hide();
 
+    // A timer due at once, seen on the event loop's way back: no wake-up.
+    m_showAppended.setSingleShot(true);
+    m_showAppended.setInterval(0);
+    connect(&m_showAppended, &QTimer::timeout, this, &TerminalPage::showAppended);
     // The history shows what the session says, and only that.
     connect(&m_session.model, &SessionModel::historyAppended, this, &TerminalPage::appendLine);
     connect(&m_session.model, &SessionModel::terminalReplyAppended, this, &TerminalPage::appendLine);
@@ -103,16 +109,25 @@ void TerminalPage::appendLine(const QString &text, const QByteArray &reply)
 {
     const qsizetype added = m_history.append(text, reply, QTime::currentTime());
     const auto &lines = m_history.lines();
-    QStringList rows;
     for (auto line = lines.end() - added; line != lines.end(); ++line)
-        rows << TerminalHistory::render(*line, m_view);
-    m_mmResponse->appendPlainText(rows.join(QLatin1Char('\n')));
-
+        m_unshownRows << TerminalHistory::render(*line, m_view);
     // The live polls echo a written command at every reply for as long as
     // their page is shown; the oldest lines go, the log file keeps them all.
-    int dropRows = 0;
     for (const TerminalHistory::Line &line : m_history.trim())
-        dropRows += TerminalHistory::rowCount(line, m_view);
+        m_unshownDrops += TerminalHistory::rowCount(line, m_view);
+    // Into the memo once the event in hand is over: a loop that empties
+    // the history after every pass (the graph run) then costs the memo
+    // nothing, and lines that come together are laid out together.
+    if (!m_showAppended.isActive())
+        m_showAppended.start();
+}
+
+void TerminalPage::showAppended() const
+{
+    m_showAppended.stop();
+    if (!m_unshownRows.isEmpty())
+        m_mmResponse->appendPlainText(std::exchange(m_unshownRows, {}).join(QLatin1Char('\n')));
+    const int dropRows = std::exchange(m_unshownDrops, 0);
     if (dropRows == 0)
         return;
     QTextDocument *document = m_mmResponse->document();
@@ -128,11 +143,18 @@ void TerminalPage::appendLine(const QString &text, const QByteArray &reply)
 void TerminalPage::clearHistory()
 {
     m_history.clear();
-    m_mmResponse->clear();
+    m_unshownRows.clear();
+    m_unshownDrops = 0;
+    m_showAppended.stop();
+    if (!m_mmResponse->document()->isEmpty())
+        m_mmResponse->clear();
 }
 
 void TerminalPage::redraw()
 {
+    m_unshownRows.clear();
+    m_unshownDrops = 0;
+    m_showAppended.stop();
     QStringList rows;
     for (const TerminalHistory::Line &line : m_history.lines())
         rows << TerminalHistory::render(line, m_view);

@@ -3,6 +3,8 @@
 
 #include "TerminalHistory.h"
 
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -52,7 +54,13 @@ public:
     QPushButton *BtnPollSensor() const { return m_btnPollSensor; }
     QPushButton *BtnSwitchDebug() const { return m_btnSwitchDebug; }
     QPushButton *BtnPollDebug() const { return m_btnPollDebug; }
-    QPlainTextEdit *MMresponse() const { return m_mmResponse; }
+    /// The history memo, every line appended so far in it: lines go in once
+    /// the event in hand is over, or at once when the memo is asked for.
+    QPlainTextEdit *MMresponse() const
+    {
+        showAppended();
+        return m_mmResponse;
+    }
     QPushButton *BtnClrHist() const { return m_btnClrHist; }
     QPushButton *BtnLog() const { return m_btnLog; }
     QPushButton *BtnExcel() const { return m_btnExcel; }
@@ -66,6 +74,9 @@ signals:
 private:
     void appendLine(const QString &text, const QByteArray &reply);
     void clearHistory();
+    /// Puts the rows appended since into the memo and takes out the rows
+    /// of lines the history let go.
+    void showAppended() const;
     /// Draws the whole history again, as the view now asks.
     void redraw();
     void onViewBoxToggled();
@@ -85,6 +96,10 @@ private:
     QCheckBox *m_chkHexadecimal = nullptr;
     TerminalHistory m_history{HistoryLines};
     TerminalHistory::View m_view;
+    /// Rows not yet in the memo, and rows the memo is yet to let go.
+    mutable QStringList m_unshownRows;
+    mutable int m_unshownDrops = 0;
+    mutable QTimer m_showAppended;
     bool m_entryAllowed = false;
     bool m_commandRunning = false;
 };

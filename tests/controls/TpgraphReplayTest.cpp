@@ -228,3 +228,30 @@ TEST(TpgraphResize, ColourChangeRedrawsTheTraceWhereItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Painting copies the picture out of the canvas the trace slides along:
+// after the canvas has run out and the picture has moved back more than
+// once, the widget still paints exactly the picture, whole or the part
+// asked for.
+TEST(TpgraphPaint, PaintsExactlyThePictureWholeAndInPart)
+{
+    auto chart = blankChart(249, 217);
+    feed(*chart, 700);
+    const QImage picture = chart->Picture();
+    for (const QRect &asked : {QRect(0, 0, 249, 217), QRect(200, 0, 49, 217), QRect(3, 40, 17, 9)}) {
+        QImage painted(chart->size(), QImage::Format_RGB32);
+        painted.fill(Qt::magenta);
+        chart->render(&painted, asked.topLeft(), QRegion(asked));
+        int differing = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb expected = asked.contains(x, y) ? picture.pixel(x, y) : QColor(Qt::magenta).rgb();
+                differing += painted.pixel(x, y) != expected;
+            }
+        EXPECT_EQ(differing, 0) << asked.x() << "," << asked.y() << " " << asked.width() << "x" << asked.height();
+    }
+}
+
+} // namespace

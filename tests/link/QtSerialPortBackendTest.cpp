@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -92,6 +93,51 @@ TEST_F(QtSerialPortBackendTest, SendsAndReceivesBytes)
     m_port.putChar('\r');
     QSignalSpy(&m_port, &SerialPort::bytesReceived).wait(100); // let the write go out
     EXPECT_EQ(m_pty.read(2), "V\r");
+}
+
+// A sensor, or a USB adapter, that hands the reply over a byte at a time
+// costs one delivery for the whole reply, not one a byte.
+TEST_F(QtSerialPortBackendTest, AReplyArrivingAByteAtATimeIsDeliveredOnceWhole)
+{
+    m_port.open();
+    QSignalSpy received(&m_port, &SerialPort::bytesReceived);
+    const QByteArray reply = "1B0F,0431,00E3,012C,01D8\r";
+    qsizetype next = 0;
+    QTimer pacer;
+    QObject::connect(&pacer, &QTimer::timeout, &pacer, [&] {
+        if (next < reply.size())
+            m_pty.write(reply.mid(next++, 1));
+    });
+    pacer.start(2);
+    ASSERT_TRUE(received.wait(3000));
+    // Bytes after the return would be a second delivery; none come.
+    EXPECT_FALSE(received.wait(50));
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.first().first().toByteArray(), reply);
+}
+
+// The command and its return are put apart and leave together; bytes put
+// without a return still leave once the event in hand is over, and count
+// against the buffer until then.
+TEST_F(QtSerialPortBackendTest, BytesWithoutAReturnLeaveAfterTheEventAndCountMeanwhile)
+{
+    m_port.open();
+    m_port.putString("P");
+    EXPECT_EQ(m_port.outBuffFree(), SerialPort::BufferSize - 1);
+    QSignalSpy(&m_port, &SerialPort::bytesReceived).wait(50);
+    EXPECT_EQ(m_port.outBuffFree(), SerialPort::BufferSize);
+    EXPECT_EQ(m_pty.read(1), "P");
+}
+
+TEST_F(QtSerialPortBackendTest, FlushingTheOutputDiscardsBytesNotYetWritten)
+{
+    m_port.open();
+    m_port.putString("X");
+    m_port.flushOutBuffer();
+    m_port.putString("V");
+    m_port.putChar('\r');
+    QSignalSpy(&m_port, &SerialPort::bytesReceived).wait(50);
+    EXPECT_EQ(m_pty.read(3), "V\r");
 }
 
 TEST_F(QtSerialPortBackendTest, PutThatDoesNotFitThrows)

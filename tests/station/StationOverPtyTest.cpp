@@ -77,7 +77,9 @@ TEST(StationOverPty, FourSensorsCalibrateAtOnceEachWithTheSingleSensorSequence)
         ASSERT_GE(logged.size(), 2);
         EXPECT_GE(logged.at(1).atMs - logged.at(0).atMs, 95.0) << "socket " << i;
     }
-    EXPECT_EQ(rig.station->counts(), (DayCounts{4, 0}));
+    // The day's counts are read back from the store once its writes are in.
+    EXPECT_TRUE(rig.waitUntil([&] { return rig.station->counts() == DayCounts{4, 0}; }))
+        << rig.station->counts().passed << " passed, " << rig.station->counts().failed << " failed";
 
     const QList<ActionRecord> records = rig.keptCalibrations();
     ASSERT_EQ(records.size(), 4);
@@ -114,7 +116,9 @@ TEST(StationOverPty, OneFailingAndOnePulledOutEndOnTheirOwnWhileTheOthersPass)
         << rig.socket(1).state().reason().toStdString();
     EXPECT_EQ(rig.socket(2).state().reason(), SocketState::PulledOutReason);
     EXPECT_FALSE(rig.socket(2).state().present());
-    EXPECT_EQ(rig.station->counts(), (DayCounts{2, 2}));
+    // The day's counts are read back from the store once its writes are in.
+    EXPECT_TRUE(rig.waitUntil([&] { return rig.station->counts() == DayCounts{2, 2}; }))
+        << rig.station->counts().passed << " passed, " << rig.station->counts().failed << " failed";
 
     // Plugged in again, it is identified by itself and can be calibrated.
     rig.sims.at(2)->sendSignal(SIGUSR2);

@@ -280,10 +280,13 @@ TEST_P(PartialDebugPoll, CollectsTheRepliesThatCameAndATimeOutForEachThatDidNot)
         if (++replies == row.silentAfterReplies)
             sensor().faults().silent = true;
     });
-    QObject::connect(terminal().MMresponse(), &QPlainTextEdit::textChanged, &window(), [&] {
+    // The sensor speaks again as soon as the time-out is told.
+    const auto speakAgain = [&] {
         if (row.speaksAfterTimeOuts > 0 && history().count(Timeout) == row.speaksAfterTimeOuts)
             sensor().faults().silent = false;
-    });
+    };
+    QObject::connect(&window().model(), &SessionModel::historyAppended, &window(), speakAgain);
+    QObject::connect(&window().model(), &SessionModel::terminalReplyAppended, &window(), speakAgain);
 
     press(terminal().BtnPollDebug());
 

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each live loop of the real main window (offscreen platform) against
+// verrolink-sim on a pseudo-terminal, through the real serial stack: the
+// graph run, the Auto Setup poll, the Health Check poll and the Terminal
+// page left idle. Beside each, in the same moment and on a second
+// simulator, bench_bare_reader sends the same "D" poll and blocks on its
+// reply, which is the least a program can spend for it.
+//
+//   bench_live_loops [seconds [LOOPS]]   (default 20 s a loop; LOOPS is a
+//                                         comma list of graph, autosetup,
+//                                         health, terminal: all by default)
+//
+// For each: the rate against what the line allows, the processor time as
+// a percentage of one core, and the wake-ups (voluntary context switches)
+// per poll or pass. The simulators pace their replies at 19200 baud, a
+// byte at a time; the requests cross the pseudo-terminal at once, so the
+// line's limit counts the reply bytes (and the graph's 50 ms between a
+// pass's two requests).
+#include "AutoSetupPage.h"
+#include "BenchWindow.h"
+#include "GraphPage.h"
+#include "GraphRun.h"
+#include "HealthPage.h"
+#include "QtSerialPortBackend.h"
+#include "SensorSession.h"
+#include "SimProcess.h"
+#include "TerminalPage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double LineBytesPerSecond = 19200.0 / 10.0;
+
+long wakeups()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+struct Figures {
+    double seconds = 0;
+    double cpu = 0;
+    long cycles = 0;
+    long wakeups = 0;
+    /// What the line allows, cycles a second; 0 for an idle page.
+    double limit = 0;
+};
+
+void print(const char *name, const Figures &f)
+{
+    const double rate = f.seconds > 0 ? f.cycles / f.seconds : 0;
+    std::printf("  %-18s CPU %6.3f %% of one core", name, f.seconds > 0 ? 100.0 * f.cpu / f.seconds : 0.0);
+    if (f.limit > 0) {
+        std::printf(", %6.2f/s = %5.1f %% of the line's %.2f/s, %5.1f wake-ups each", rate,
+                    100.0 * rate / f.limit, f.limit, f.cycles > 0 ? double(f.wakeups) / f.cycles : 0.0);
+    } else {
+        std::printf(", %.1f wake-ups a second", f.seconds > 0 ? f.wakeups / f.seconds : 0.0);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+/// The bare reader on its own simulator, started for one measure.
+class BareReader
+{
+public:
+    explicit BareReader(QString device)
+        : m_device(std::move(device))
+    {
+    }
+
+    void start(double seconds)
+    {
+        m_process.start(SimProcess::binaryDir() + QStringLiteral("/bench/bench_bare_reader"),
+                        {m_device, QString::number(seconds)});
+    }
+
+    QCoro::Task<Figures> finish()
+    {
+        co_await waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 30s);
+        Figures f;
+        const QByteArray out = m_process.readAllStandardOutput();
+        long polls = 0;
+        long wakes = 0;
+        if (std::sscanf(out.constData(), "polls=%ld seconds=%lf cpu=%lf wakeups=%ld", &polls, &f.seconds, &f.cpu,
+                        &wakes) == 4) {
+            // The first poll starts the clock: the polls in between.
+            f.cycles = polls;
+            f.wakeups = wakes;
+        }
+        co_return f;
+    }
+
+private:
+    QString m_device;
+    QProcess m_process;
+};
+
+struct Loop {
+    const char *name;
+    std::function<void()> start;
+    std::function<void()> stop;
+};
+
+struct Bench {
+    TFrmMain &window;
+    BareReader &bare;
+    double seconds = 20;
+    QStringList loops;
+
+    bool wants(const char *loop) const { return loops.isEmpty() || loops.contains(QLatin1String(loop)); }
+};
+
+/// Runs one loop for the time with the bare reader beside it. A cycle ends
+/// with a packet for the cycle receiver; replyBytes collects the reply
+/// bytes of the last cycle for the line's limit.
+QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cycleEnd, double fixedMs)
+{
+    long cycles = 0;
+    qsizetype cycleBytes = 0;
+    qsizetype lastCycleBytes = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &bench.window.link(), &SensorLink::packetReceived, &bench.window, [&](Receiver r, const QByteArray &text) {
+            cycleBytes += text.size();
+            if (cycleEnd && r == *cycleEnd) {
+                ++cycles;
+                lastCycleBytes = std::exchange(cycleBytes, 0);
+            }
+        });
+    loop.start();
+    // Settled first: a page change may read the configuration before its loop.
+    co_await delayFor(2s);
+    const long cyclesAtStart = cycles;
+    bench.bare.start(bench.seconds);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = processCpuSeconds();
+    const long wakes = wakeups();
+    co_await delayFor(std::chrono::milliseconds(qint64(bench.seconds * 1000)));
+    Figures f;
+    f.cpu = processCpuSeconds() - cpu;
+    f.wakeups = wakeups() - wakes;
+    f.seconds = double(wall.nsecsElapsed()) / 1e9;
+    f.cycles = cycles - cyclesAtStart;
+    if (cycleEnd && lastCycleBytes > 0)
+        f.limit = 1000.0 / (double(lastCycleBytes) * 1000.0 / LineBytesPerSecond + fixedMs);
+    loop.stop();
+    QObject::disconnect(counting);
+    Figures bare = co_await bench.bare.finish();
+    bare.limit = LineBytesPerSecond / 25.0;
+    std::printf("%s\n", loop.name);
+    print("window", f);
+    print("bare reader", bare);
+    if (bare.cpu > 0)
+        std::printf("  window / bare reader: %.2f\n", f.cpu / f.seconds / (bare.cpu / bare.seconds));
+    co_await delayFor(1s);
+}
+
+QCoro::Task<> run(Bench &bench)
+{
+    TFrmMain &window = bench.window;
+    if (!co_await window.FormCreate(std::make_unique<QtSerialPortBackend>())) {
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    window.show();
+    co_await window.finishStartup();
+    PageControl &pages = window.pageControl();
+    const auto enter = [&pages](QWidget *page) {
+        return [&pages, page] { pages.tabBar()->setCurrentIndex(pages.indexOf(page)); };
+    };
+    GraphPage &graph = window.graphPage();
+    const auto leave = enter(&graph);
+
+    if (bench.wants("graph")) {
+        co_await measure(bench,
+                         {"Graph run", [&graph] { graph.BtnStartGraph()->click(); },
+                          [&graph] { graph.BtnStopGraph()->click(); }},
+                         Receiver::CmdResponsePkt, double(GraphRun::SwitchDelay.count()));
+        co_await waitUntil([&window] { return !window.session().graphRun().isRunning(); }, 10s);
+    }
+    if (bench.wants("autosetup"))
+        co_await measure(bench, {"Auto Setup poll", enter(&window.autoSetupPage()), leave}, Receiver::CmdResponsePkt, 0);
+    if (bench.wants("health"))
+        co_await measure(bench, {"Health Check poll", enter(&window.healthPage()), leave}, Receiver::CmdResponsePkt, 0);
+    if (bench.wants("terminal"))
+        co_await measure(bench, {"Terminal, idle", enter(&window.terminalPage()), leave}, std::nullopt, 0);
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20.0;
+
+    QDir::setCurrent(QStringLiteral(VERROLINK_DATA_DIR));
+    BenchWindow benchWindow;
+    const QStringList simArguments{QStringLiteral("--latency"), QStringLiteral("0"), QStringLiteral("--type"),
+                                   QStringLiteral("AAB"), QStringLiteral("--motion"), QStringLiteral("sweep")};
+    // The bare reader's simulator first: the window's maps port 1 last.
+    SimProcess bareSim(simArguments);
+    SimProcess windowSim(simArguments);
+    if (bareSim.device().isEmpty() || windowSim.device().isEmpty()) {
+        std::fprintf(stderr, "verrolink-sim did not start\n");
+        return 1;
+    }
+    BareReader bare(bareSim.device());
+    Bench bench{benchWindow.window, bare, seconds};
+    if (argc > 2)
+        bench.loops = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time\n", seconds);
+    run(bench);
+    return app.exec();
+}
