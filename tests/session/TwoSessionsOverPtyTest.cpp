@@ -156,10 +156,7 @@ TEST(TwoSessionsOverPty, AGraphRunAndAHealthCheckPollRunTogetherEachOnItsOwnSens
     const QStringList healthLines = health.received();
     EXPECT_EQ(graphLines.count(QString()) + graphLines.count(QStringLiteral("P")), graphLines.size()) << graphLines.join(u' ').toStdString();
     EXPECT_EQ(healthLines.count(QStringLiteral("D")), healthLines.size()) << healthLines.join(u' ').toStdString();
-    // Stop lets the pass in hand take its reply and sends nothing more, so
-    // the last pass may lack its switch request; every other is complete.
-    const qsizetype unfinished = graphLines.count(QString()) - graphLines.count(QStringLiteral("P"));
-    EXPECT_TRUE(unfinished == 0 || unfinished == 1) << unfinished << " passes lack their switch request";
+    EXPECT_EQ(graphLines.count(QString()), graphLines.count(QStringLiteral("P"))) << "every pass was completed";
     EXPECT_EQ(graphLives, 0);
     EXPECT_EQ(healthGraphReadings, 0);
 }
