@@ -25,10 +25,8 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!m_lastRepaint.isValid() || m_lastRepaint.elapsed() >= FrameMs) {
         m_lastRepaint.start();
-        m_held = 0;
         return false;
     }
-    ++m_held;
     if (!m_due.isActive())
         m_due.start(int(std::max<qint64>(FrameMs - m_lastRepaint.elapsed(), 0)));
     return true;
@@ -37,7 +35,6 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
 void FramePacer::release()
 {
     m_lastRepaint.start();
-    m_held = 0;
     m_releasing = true;
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&m_window, &request);

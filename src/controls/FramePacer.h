@@ -29,9 +29,6 @@ public:
     /// Paces window, whose child it becomes.
     explicit FramePacer(QWidget &window);
 
-    /// Repaints held back since the window last repainted.
-    int held() const { return m_held; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,6 +38,5 @@ private:
     QWidget &m_window;
     QTimer m_due;
     QElapsedTimer m_lastRepaint;
-    int m_held = 0;
     bool m_releasing = false;
 };
