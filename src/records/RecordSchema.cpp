@@ -188,8 +188,11 @@ int RecordSchema::ensure(RecordConnection &connection) const
         return version;
     } catch (...) {
         if (connection.isOpen()) {
-            QSqlQuery on(connection.database());
-            on.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            // The step's own failure is the one to tell; this one may follow from it.
+            try {
+                connection.execFixed(QStringLiteral("PRAGMA foreign_keys = ON"));
+            } catch (...) {
+            }
         }
         throw;
     }
