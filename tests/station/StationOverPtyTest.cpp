@@ -230,4 +230,28 @@ TEST(StationOverPty, ClosedBeforeItsFirstSampleTheCalibrationIsStillRecordedOnce
     EXPECT_EQ(records.first().details.value(QLatin1String(StationSocket::PortKey)), rig.dir.filePath(QStringLiteral("socket1")));
 }
 
+TEST(StationOverPty, PortsChangedTwiceDuringTheCalibrationsOpenEachPortOnce)
+{
+    StationRig rig;
+    ASSERT_TRUE(rig.addSockets({socketArguments(120), socketArguments(120)}));
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.allIn(State::Ready); }));
+    const QList<StationPort> both = rig.station->ports();
+    // Calibrating sockets close at their next safe step, not at once.
+    ASSERT_EQ(rig.station->calibrateAll(), 2);
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.socket(0).state().samples() >= 1; }));
+
+    // Return pressed twice in the ports' entry during the calibrations.
+    rig.station->carry(rig.station->setPorts({both.at(0)}));
+    rig.station->carry(rig.station->setPorts(both));
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.station->sockets().size() == 2 && rig.allIn(State::Ready); }));
+    QTest::qWait(300);
+    EXPECT_EQ(rig.station->ports().size(), 2);
+    EXPECT_EQ(StationPort::joinNames(rig.station->ports()), StationPort::joinNames(both));
+    EXPECT_TRUE(rig.allIn(State::Ready));
+    const QList<ActionRecord> records = rig.keptCalibrations();
+    ASSERT_EQ(records.size(), 2) << "each calibration the change ended is recorded once";
+    for (const ActionRecord &record : records)
+        EXPECT_EQ(record.outcome, ActionRecord::Outcome::Aborted);
+}
+
 } // namespace
