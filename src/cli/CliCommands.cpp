@@ -185,7 +185,7 @@ QCoro::Task<std::unique_ptr<CliSession>> CliCommands::openSensor()
     std::unique_ptr<SerialPort> port = m_portFactory(m_options);
     port->setPortNumber(m_options.devicePath.isEmpty() ? m_options.portNumber : 1);
     auto session = std::make_unique<CliSession>(std::move(port), portLabel(), values.ConfigOffset);
-    // A calibration's record names the port, as a station's names its socket.
+    // The records name the port, as a station's name its socket.
     session->model().setRecordedPort(portName());
     m_records->keep(session->model());
     session->open();

@@ -181,7 +181,7 @@ RecordedSensor SessionModel::recordedSensor() const
 void SessionModel::reportAction(const ActionRecord &record)
 {
     ActionRecord kept = record;
-    if (!m_recordedPort.isEmpty() && kept.kind == ActionRecord::Kind::ProductionCalibration)
+    if (!m_recordedPort.isEmpty())
         kept.details.insert(QLatin1String(ActionRecord::PortKey), m_recordedPort);
     // The configuration reply is kept as the sensor sent it, within the
     // bound of every field that came from the sensor.

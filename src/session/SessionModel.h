@@ -173,8 +173,8 @@ public:
     RecordedSensor recordedSensor() const;
     /// An activity has finished: its one record, for whoever keeps records.
     void reportAction(const ActionRecord &record);
-    /// The port a calibration's record names (ActionRecord::PortKey);
-    /// empty names none.
+    /// The port every record names (ActionRecord::PortKey): a station's
+    /// socket, a port of the companion's; empty names none.
     void setRecordedPort(const QString &port) { m_recordedPort = port; }
 
 signals:

@@ -28,6 +28,8 @@ StationSocket::StationSocket(StationPort port, std::unique_ptr<SerialPort> backe
 {
     m_session.setPort(std::move(backend));
     m_session.model().setStartingUp(false);
+    // Every record of this socket names it.
+    m_session.model().setRecordedPort(m_port.name);
     // As on the Production page: no connection probe goes out between a
     // calibration's requests, so each socket's traffic is the calibration's alone.
     m_session.model().setActivePage(Page::Production);
@@ -48,9 +50,7 @@ void StationSocket::connectSession()
     connect(&model, &SessionModel::actionReported, this, [this](const ActionRecord &record) {
         if (record.kind == ActionRecord::Kind::ProductionCalibration)
             m_runRecorded = true;
-        ActionRecord named = record;
-        named.details.insert(QLatin1String(PortKey), m_port.name);
-        emit recorded(named);
+        emit recorded(record);
     });
     Reconnector &watch = m_session.reconnector();
     connect(&watch, &Reconnector::disconnected, this, [this] { show(m_state.noSensor()); });
@@ -148,13 +148,11 @@ QCoro::Task<> StationSocket::calibrate()
 
 void StationSocket::recordUnsampled(const QString &reason)
 {
-    const SessionModel &model = m_session.model();
+    SessionModel &model = m_session.model();
     RecordFactory::ProductionCalibration values;
     values.CalFac = model.state().CalFac;
-    ActionRecord record =
-        RecordFactory::productionCalibration(model.recordedSensor(), values, ActionRecord::Outcome::Aborted, reason);
-    record.details.insert(QLatin1String(PortKey), m_port.name);
-    emit recorded(record);
+    model.reportAction(
+        RecordFactory::productionCalibration(model.recordedSensor(), values, ActionRecord::Outcome::Aborted, reason));
 }
 
 QCoro::Task<> StationSocket::close()

@@ -26,7 +26,7 @@ class StationSocket : public QObject
 
 public:
     /// The record detail that names the socket.
-    static constexpr const char *PortKey = "Port";
+    static constexpr const char *PortKey = ActionRecord::PortKey;
     static inline const QString ClosedReason = QStringLiteral("the station was closed during the calibration");
 
     explicit StationSocket(StationPort port, QObject *parent = nullptr);
