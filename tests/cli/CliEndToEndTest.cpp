@@ -573,8 +573,11 @@ TEST_F(CliManyPorts, CtrlCEndsEveryPortsCalibrationBeforeItsFactor)
     filter.kind = ActionRecord::Kind::ProductionCalibration;
     const QList<ActionRecord> records = RecordQuery::read(RecordsUrl::sqlite(recordsPath()), filter);
     ASSERT_EQ(records.size(), 4);
-    for (const ActionRecord &record : records)
+    for (const ActionRecord &record : records) {
         EXPECT_EQ(record.outcome, ActionRecord::Outcome::Aborted);
+        // A companion has no window to close: its record says what ended it.
+        EXPECT_EQ(record.reason, QStringLiteral("interrupted during the run"));
+    }
 }
 
 } // namespace
