@@ -2,6 +2,7 @@
 #include "StationSocket.h"
 
 #include "LinkError.h"
+#include "LinkOwner.h"
 #include "OffsetCalibrationRun.h"
 #include "Page.h"
 #include "RecordFactory.h"
@@ -85,8 +86,13 @@ QCoro::Task<bool> StationSocket::identify()
     } catch (const LinkError &) {
         co_return false;
     }
+    // An action on the link like any other, so that closing the socket (its
+    // window going, its ports changed) cancels it and waits for it to end.
+    const ActivityScope action = m_session.owner().begin(ActivityKind::UserAction, QStringLiteral("Identify"));
+    if (!co_await action.acquire())
+        co_return false;
     try {
-        co_return co_await m_session.detection().InterrogateSensor(false);
+        co_return co_await m_session.detection().InterrogateSensor(false, action.stop());
     } catch (const LinkError &) {
         co_return false;
     }
