@@ -4,11 +4,16 @@
 // graph run, the Auto Setup poll, the Health Check poll and the Terminal
 // page left idle. Beside each, in the same moment and on a second
 // simulator, bench_bare_reader sends the same "D" poll and blocks on its
-// reply, which is the least a program can spend for it.
+// reply, which is the least a program can spend for it. The simulators and
+// the bare reader run detached, so the window's event loop watches nothing
+// of theirs.
 //
 //   bench_live_loops [seconds [LOOPS]]   (default 20 s a loop; LOOPS is a
 //                                         comma list of graph, autosetup,
 //                                         health, terminal: all by default)
+//
+// Under valgrind --tool=callgrind --collect-atstart=no, each loop's
+// measured time is dumped as a profile of its own.
 //
 // For each: the rate against what the line allows, the processor time as
 // a percentage of one core, and the wake-ups (voluntary context switches)
@@ -30,8 +35,19 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -53,6 +69,8 @@ long wakeups()
 struct Figures {
     double seconds = 0;
     double cpu = 0;
+    /// The kernel's part of cpu; not known for the bare reader.
+    double system = -1;
     long cycles = 0;
     long wakeups = 0;
     /// What the line allows, cycles a second; 0 for an idle page.
@@ -63,6 +81,8 @@ void print(const char *name, const Figures &f)
 {
     const double rate = f.seconds > 0 ? f.cycles / f.seconds : 0;
     std::printf("  %-18s CPU %6.3f %% of one core", name, f.seconds > 0 ? 100.0 * f.cpu / f.seconds : 0.0);
+    if (f.system >= 0 && f.seconds > 0)
+        std::printf(" (system %5.3f %%)", 100.0 * f.system / f.seconds);
     if (f.limit > 0) {
         std::printf(", %6.2f/s = %5.1f %% of the line's %.2f/s, %5.1f wake-ups each", rate,
                     100.0 * rate / f.limit, f.limit, f.cycles > 0 ? double(f.wakeups) / f.cycles : 0.0);
@@ -72,6 +92,76 @@ void print(const char *name, const Figures &f)
     std::printf("\n");
     std::fflush(stdout);
 }
+
+/// A program of the benchmark's own, started detached with its standard
+/// output in a file: a child's pipes and its exit would be watched by the
+/// window's event loop, which the application itself never has to do.
+class Detached
+{
+public:
+    Detached() = default;
+    Detached(const Detached &) = delete;
+    Detached &operator=(const Detached &) = delete;
+    ~Detached() { stop(); }
+
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        stop();
+        m_output = std::make_unique<QTemporaryFile>();
+        if (!m_output->open())
+            return false;
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(m_output->fileName());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached(&m_pid);
+    }
+
+    bool running() const { return m_pid > 0 && ::kill(pid_t(m_pid), 0) == 0; }
+    QByteArray output() const { return m_output ? m_output->readAll() : QByteArray(); }
+
+    void stop()
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        m_pid = 0;
+    }
+
+private:
+    qint64 m_pid = 0;
+    std::unique_ptr<QTemporaryFile> m_output;
+};
+
+/// verrolink-sim on a pseudo-terminal, detached; device() is empty when it
+/// did not come up.
+class DetachedSim
+{
+public:
+    explicit DetachedSim(const QStringList &arguments)
+    {
+        if (!m_process.start(SimProcess::binaryDir() + QStringLiteral("/src/sim/verrolink-sim"), arguments))
+            return;
+        // Before the event loop runs: the simulator prints its device at once.
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray line;
+        while (!line.contains('\n') && clock.elapsed() < 5000) {
+            ::usleep(10000);
+            line += m_process.output();
+        }
+        const QString device = QString::fromLocal8Bit(line).trimmed();
+        if (device.startsWith(QLatin1String("/dev/")))
+            m_device = device;
+    }
+
+    const QString &device() const { return m_device; }
+
+private:
+    Detached m_process;
+    QString m_device;
+};
 
 /// The bare reader on its own simulator, started for one measure.
 class BareReader
@@ -84,18 +174,24 @@ public:
 
     void start(double seconds)
     {
+        m_output.clear();
         m_process.start(SimProcess::binaryDir() + QStringLiteral("/bench/bench_bare_reader"),
                         {m_device, QString::number(seconds)});
     }
 
     QCoro::Task<Figures> finish()
     {
-        co_await waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, 30s);
+        // Its one line comes as it ends.
+        co_await waitUntil(
+            [this] {
+                m_output += m_process.output();
+                return m_output.contains('\n') || !m_process.running();
+            },
+            30s);
         Figures f;
-        const QByteArray out = m_process.readAllStandardOutput();
         long polls = 0;
         long wakes = 0;
-        if (std::sscanf(out.constData(), "polls=%ld seconds=%lf cpu=%lf wakeups=%ld", &polls, &f.seconds, &f.cpu,
+        if (std::sscanf(m_output.constData(), "polls=%ld seconds=%lf cpu=%lf wakeups=%ld", &polls, &f.seconds, &f.cpu,
                         &wakes) == 4) {
             // The first poll starts the clock: the polls in between.
             f.cycles = polls;
@@ -106,7 +202,8 @@ public:
 
 private:
     QString m_device;
-    QProcess m_process;
+    Detached m_process;
+    QByteArray m_output;
 };
 
 struct Loop {
@@ -148,10 +245,15 @@ QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cy
     QElapsedTimer wall;
     wall.start();
     const double cpu = processCpuSeconds();
+    const double system = processSystemSeconds();
     const long wakes = wakeups();
+    // Under valgrind --tool=callgrind, the loop's instructions alone.
+    CALLGRIND_ZERO_STATS;
     co_await delayFor(std::chrono::milliseconds(qint64(bench.seconds * 1000)));
+    CALLGRIND_DUMP_STATS_AT(loop.name);
     Figures f;
     f.cpu = processCpuSeconds() - cpu;
+    f.system = processSystemSeconds() - system;
     f.wakeups = wakeups() - wakes;
     f.seconds = double(wall.nsecsElapsed()) / 1e9;
     f.cycles = cycles - cyclesAtStart;
@@ -214,15 +316,15 @@ int main(int argc, char **argv)
     BenchWindow benchWindow;
     const QStringList simArguments{QStringLiteral("--latency"), QStringLiteral("0"), QStringLiteral("--type"),
                                    QStringLiteral("AAB"), QStringLiteral("--motion"), QStringLiteral("sweep")};
-    // The bare reader's simulator first: the window's maps port 1 last.
-    SimProcess bareSim(simArguments);
-    SimProcess windowSim(simArguments);
+    DetachedSim bareSim(simArguments);
+    DetachedSim windowSim(simArguments);
     if (bareSim.device().isEmpty() || windowSim.device().isEmpty()) {
         std::fprintf(stderr, "verrolink-sim did not start\n");
         return 1;
     }
+    qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + windowSim.device().toLocal8Bit());
     BareReader bare(bareSim.device());
-    Bench bench{benchWindow.window, bare, seconds};
+    Bench bench{benchWindow.window, bare, seconds, {}};
     if (argc > 2)
         bench.loops = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time\n", seconds);
