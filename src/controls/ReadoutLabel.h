@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
-#include <QStaticText>
 
 /// A one-line plain-text label for a value that changes with every reading.
-/// A QLabel lays its text out again at each paint; this one lays it out once
-/// per text and font, and its size stays that of the widest text it is
-/// given, so a new value needs no new geometry.
+/// A QLabel lays its text out again at each paint, and asks its parent for
+/// a new layout at each text. This one keeps a fixed size, that of the
+/// widest text it was given, so a new value asks for no geometry; and it
+/// draws each text once into a picture, kept for the next time the value
+/// comes back, so a reading that repeats an earlier one lays nothing out.
 class ReadoutLabel : public QLabel
 {
     Q_OBJECT
 
 public:
+    /// Pictures kept, one for each text: a readout shows a small set of
+    /// values over and over (a percentage has 101).
+    static constexpr int KeptPictures = 128;
+
     explicit ReadoutLabel(const QString &text, QWidget *parent = nullptr);
 
     /// Sets the text; the label grows when the text needs it, never shrinks.
@@ -25,10 +32,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QStaticText m_laidOut;
-    /// The text as last painted, and what it was painted with.
-    QImage m_picture;
-    QString m_pictureText;
-    QColor m_pictureColour;
-    QFont m_pictureFont;
+    /// The picture of text in the label's font and colour.
+    const QImage &picture(const QString &text);
+    QColor textColour() const;
+
+    QHash<QString, QImage> m_pictures;
+    /// What the kept pictures were drawn with.
+    QColor m_picturesColour;
+    qreal m_picturesRatio = 0;
 };
