@@ -104,11 +104,6 @@ QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     : SerialPort(parent)
     , m_locator(std::move(locator))
 {
-    // A timer due at once, not a queued call: a queued call wakes the event
-    // loop through its wake-up descriptor, a timer is seen on the way back.
-    m_delivery.setSingleShot(true);
-    m_delivery.setInterval(0);
-    connect(&m_delivery, &QTimer::timeout, this, &QtSerialPortBackend::deliverReceived);
     m_unsentWrite.setSingleShot(true);
     m_unsentWrite.setInterval(0);
     connect(&m_unsentWrite, &QTimer::timeout, this, [this] { writeUnsent(); });
@@ -176,7 +171,6 @@ void QtSerialPortBackend::close()
     if (m_serial.isOpen())
         m_serial.close();
     m_serial.clearError();
-    m_received.clear();
     m_unsent.clear();
 }
 
@@ -255,7 +249,6 @@ void QtSerialPortBackend::flushInBuffer()
     requireOpen("Flush");
     m_serial.readAll();
     m_serial.clear(QSerialPort::Input);
-    m_received.clear();
 }
 
 void QtSerialPortBackend::flushOutBuffer()
@@ -287,14 +280,11 @@ QList<int> QtSerialPortBackend::availablePorts(int first, int last) const
 
 void QtSerialPortBackend::onReadyRead()
 {
-    m_received += m_serial.readAll();
-    if (!m_received.isEmpty() && !m_delivery.isActive())
-        m_delivery.start();
-}
-
-void QtSerialPortBackend::deliverReceived()
-{
-    const QByteArray bytes = std::exchange(m_received, {});
+    // Handed on as they are read: waits are coroutines, so no handler waits
+    // inside this call for more bytes, and putting the reply through a timer
+    // or a queued call would cost the event loop a pass of its own for
+    // every packet. Handlers may close the port here, never destroy it.
+    const QByteArray bytes = m_serial.readAll();
     if (!bytes.isEmpty())
         emit bytesReceived(bytes);
 }

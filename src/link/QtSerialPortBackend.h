@@ -59,7 +59,6 @@ public:
 
 private:
     void onReadyRead();
-    void deliverReceived();
     /// Writes the bytes put since the last write; false when QSerialPort
     /// refused them.
     bool writeUnsent();
@@ -70,9 +69,6 @@ private:
     Locator m_locator;
     QSerialPort m_serial;
     int m_portNumber = 1;
-    /// Bytes read from the port and not yet handed on.
-    QByteArray m_received;
-    QTimer m_delivery;
     /// Bytes put and not yet written, waiting for their line's end.
     QByteArray m_unsent;
     QTimer m_unsentWrite;
