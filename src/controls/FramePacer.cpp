@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FramePacer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -11,11 +12,11 @@ FramePacer::FramePacer(QWidget &window)
     : QObject(&window)
     , m_window(window)
 {
-    m_due.setSingleShot(true);
-    // A frame late by a few milliseconds shows nothing; an early one would
-    // only be held again.
-    m_due.setTimerType(Qt::PreciseTimer);
-    connect(&m_due, &QTimer::timeout, this, &FramePacer::release);
+    m_late.setSingleShot(true);
+    m_late.setTimerType(Qt::PreciseTimer);
+    connect(&m_late, &QTimer::timeout, this, &FramePacer::release);
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(window.thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FramePacer::releaseIfDue);
     window.installEventFilter(this);
 }
 
@@ -24,16 +25,29 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     if (watched != &m_window || event->type() != QEvent::UpdateRequest || m_releasing)
         return false;
     if (!m_lastRepaint.isValid() || m_lastRepaint.elapsed() >= FrameMs) {
+        m_held = false;
+        m_late.stop();
         m_lastRepaint.start();
         return false;
     }
-    if (!m_due.isActive())
-        m_due.start(int(std::max<qint64>(FrameMs - m_lastRepaint.elapsed(), 0)));
+    m_held = true;
+    if (!m_late.isActive())
+        m_late.start(int(std::max<qint64>(FrameMs - m_lastRepaint.elapsed(), 0)) + LateMs);
     return true;
+}
+
+void FramePacer::releaseIfDue()
+{
+    if (m_held && !m_releasing && m_lastRepaint.elapsed() >= FrameMs)
+        release();
 }
 
 void FramePacer::release()
 {
+    if (!m_held)
+        return;
+    m_held = false;
+    m_late.stop();
     m_lastRepaint.start();
     m_releasing = true;
     QEvent request(QEvent::UpdateRequest);
