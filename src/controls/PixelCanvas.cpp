@@ -70,8 +70,21 @@ void PixelCanvas::fillRect(int left, int top, int right, int bottom, QRgb color)
 {
     top = std::max(top, 0);
     bottom = std::min(bottom, m_height);
-    for (int y = top; y < bottom; ++y)
-        span(left, right - 1, y, color);
+    left = std::max(left, 0);
+    right = std::min(right, m_width);
+    if (top >= bottom || left >= right)
+        return;
+    // Clipped once: a scrolling chart fills a column a pixel wide at every
+    // step, where a call per row would cost more than the pixels.
+    uchar *rowBits = m_bits + top * m_stride + left * qsizetype(sizeof(QRgb));
+    const int width = right - left;
+    for (int y = top; y < bottom; ++y, rowBits += m_stride) {
+        QRgb *row = reinterpret_cast<QRgb *>(rowBits);
+        if (width == 1)
+            *row = color;
+        else
+            std::fill(row, row + width, color);
+    }
 }
 
 void PixelCanvas::line(int x0, int y0, int x1, int y1, QRgb color, int width)
@@ -157,8 +170,13 @@ void PixelCanvas::copyRect(int left, int top, int right, int bottom, int toX, in
         return;
     const size_t bytes = size_t(width) * sizeof(QRgb);
     const auto copyRow = [&](int row) {
-        std::memmove(m_bits + (toY + row) * m_stride + toX * qsizetype(sizeof(QRgb)),
-                     m_bits + (top + row) * m_stride + left * qsizetype(sizeof(QRgb)), bytes);
+        uchar *to = m_bits + (toY + row) * m_stride + toX * qsizetype(sizeof(QRgb));
+        const uchar *from = m_bits + (top + row) * m_stride + left * qsizetype(sizeof(QRgb));
+        // The chart carries a column a pixel wide along at every step.
+        if (width == 1)
+            *reinterpret_cast<QRgb *>(to) = *reinterpret_cast<const QRgb *>(from);
+        else
+            std::memmove(to, from, bytes);
     };
     // Rows moving down are copied bottom-up so none is overwritten unread.
     if (toY > top) {
