@@ -6,11 +6,23 @@
 #include "SerialPort.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
+
+namespace {
+enum WireReason { WireGranted = 1, WireCancelled };
+enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled, PortGone, LineSet };
+} // namespace
 
 SensorLink::SensorLink(QObject *parent)
     : QObject(parent)
 {
+    m_replyTimer.setSingleShot(true);
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_replyTimer, &QTimer::timeout, this, [this] {
+        if (m_replyWake)
+            m_replyWake->wakeLater(TimedOut);
+    });
 }
 
 SensorLink::~SensorLink() = default;
@@ -133,11 +145,6 @@ void SensorLink::deliver(Receiver r, const QByteArray &text)
 }
 
 // --- Exchanges ---------------------------------------------------------------
-
-namespace {
-enum WireReason { WireGranted = 1, WireCancelled };
-enum ExchangeReason { Replied = 1, TimedOut, ExchangeCancelled, PortGone, LineSet };
-} // namespace
 
 void SensorLink::WireClaim::release()
 {
@@ -289,13 +296,15 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
     if (guardAllowsSend(request.guard))
         wire.sendLine(request.command);
 
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &timer, [&wake] { wake.wakeLater(TimedOut); });
+    m_replyWake = &wake;
+    m_replyTimer.start(request.timeout.value_or(m_replyTimeout));
+    // However the exchange ends, or its frame is destroyed while it waits.
+    const auto limitEnded = qScopeGuard([this] {
+        m_replyTimer.stop();
+        m_replyWake = nullptr;
+    });
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
     m_onLoss = [&wake] { wake.wakeLater(PortGone); };
-    timer.start(request.timeout.value_or(m_replyTimeout));
 
     const int reason = co_await wake;
     m_onLoss = {};

@@ -210,6 +210,11 @@ private:
     /// Told of a loss while an exchange waits.
     std::function<void()> m_onLoss;
     std::chrono::milliseconds m_replyTimeout = ExchangeRequest::DefaultTimeout;
+    /// The reply limit of the exchange that holds the wire (one at a time):
+    /// one timer for them all, where a timer of each exchange's own would be
+    /// made, connected and destroyed at every poll.
+    QTimer m_replyTimer;
+    Wakeup *m_replyWake = nullptr;
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     /// Askers whose packet arrived during the feed in hand.
     std::vector<Wakeup> m_settled;
