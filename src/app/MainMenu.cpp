@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainMenu.h"
 
+#include "CompactMenuBarStyle.h"
 #include "ConfigContext.h"
 #include "ControlEffects.h"
 #include "OptionTicks.h"
@@ -15,7 +16,7 @@ MainMenu::MainMenu(QMenuBar &bar)
 {
     // Seven menus share a 497-pixel window: tighter items keep "&Help" on
     // the bar instead of behind an overflow button.
-    m_bar.setStyleSheet(QStringLiteral("QMenuBar { spacing: 1px; } QMenuBar::item { padding: 2px 4px; }"));
+    CompactMenuBarStyle::apply(m_bar);
     QMenu *file = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
     m_saveConfiguration1 =
         addItem(file, QStringLiteral("&Save Configuration..."), QStringLiteral("SaveConfiguration1"));
