@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PacketFramer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char CarriageReturn = '\r';
@@ -86,8 +88,10 @@ bool PacketFramer::advanceStart(Matcher &m, char byte)
 
 void PacketFramer::feed(QByteArrayView bytes, const Deliver &deliver)
 {
-    for (const char byte : bytes) {
+    qsizetype at = 0;
+    while (at < bytes.size()) {
         if (m_collector < 0) {
+            const char byte = bytes.at(at++);
             for (std::size_t i = 0; i < m_matchers.size(); ++i) {
                 Matcher &m = m_matchers[i];
                 if (!m.enabled || !advanceStart(m, byte))
@@ -105,9 +109,15 @@ void PacketFramer::feed(QByteArrayView bytes, const Deliver &deliver)
             continue;
         }
 
+        // The body up to its carriage return is taken in one piece, not a
+        // byte at a time; a line that reaches MaxPacket without one is
+        // dropped, since it would otherwise grow without bound.
         Matcher &m = m_matchers[std::size_t(m_collector)];
-        m.pending.append(byte);
-        if (byte == CarriageReturn) {
+        const QByteArrayView rest = bytes.sliced(at);
+        const qsizetype room = std::max<qsizetype>(MaxPacket - m.pending.size(), 1);
+        const qsizetype end = rest.indexOf(CarriageReturn);
+        if (end >= 0 && end < room) {
+            m.pending.append(rest.first(end + 1));
             const auto receiver = Receiver(m_collector);
             const QByteArray packet = m.pending;
             // Settle the state first: the handler may run a nested event loop
@@ -117,8 +127,10 @@ void PacketFramer::feed(QByteArrayView bytes, const Deliver &deliver)
                 deliver(receiver, packet);
             return;
         }
+        const qsizetype taken = std::min(rest.size(), room);
+        m.pending.append(rest.first(taken));
+        at += taken;
         if (m.pending.size() >= MaxPacket) {
-            // A line that never ends would otherwise grow without bound.
             reset(m);
             m_collector = -1;
         }

@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {QByteArray(PacketFramer::MaxPacket - 1, 'x') + '\r'},
                     {{Receiver::IDPkt, QByteArray(PacketFramer::MaxPacket - 1, 'x') + '\r'}}},
         FramingCase{"OverlongPacketDroppedAndMatchingRestarts", {Receiver::IDPkt},
-                    {QByteArray(PacketFramer::MaxPacket, 'x'), "ab\r"}, {{Receiver::IDPkt, "ab\r"}}}),
+                    {QByteArray(PacketFramer::MaxPacket, 'x'), "ab\r"}, {{Receiver::IDPkt, "ab\r"}}},
+        // The limit counts across feeds, and the rest of the feed that
+        // crosses it is framed anew.
+        FramingCase{"LongestPacketInPieces", {Receiver::IDPkt},
+                    {QByteArray(3000, 'x'), QByteArray(PacketFramer::MaxPacket - 3001, 'x') + '\r'},
+                    {{Receiver::IDPkt, QByteArray(PacketFramer::MaxPacket - 1, 'x') + '\r'}}},
+        FramingCase{"OverlongPacketInPiecesDroppedWithinTheFeed", {Receiver::IDPkt},
+                    {QByteArray(3000, 'x'), QByteArray(PacketFramer::MaxPacket - 3000, 'x') + "ab\r"},
+                    {{Receiver::IDPkt, "ab\r"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct StartCase {
