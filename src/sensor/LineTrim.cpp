@@ -19,4 +19,9 @@ QString trimmed(QStringView text)
     return ReplyText::trimmedBy(text, isTrimmed);
 }
 
+QStringView trimmedView(QStringView text)
+{
+    return ReplyText::trimmedViewBy(text, isTrimmed);
+}
+
 } // namespace LineTrim

@@ -10,5 +10,7 @@
 namespace LineTrim {
 
 QString trimmed(QStringView text);
+/// The same part of text, not copied.
+QStringView trimmedView(QStringView text);
 
 } // namespace LineTrim

@@ -32,9 +32,9 @@ qint32 truncated(double value)
     return static_cast<qint32>(value);
 }
 
-std::optional<qint32> field(const QString &reply, qsizetype first)
+std::optional<qint32> field(QStringView reply, qsizetype first)
 {
-    return ReplyText::parseHex(ReplyText::positions(reply, first, first + 3));
+    return ReplyText::parseHex(ReplyText::positionsView(reply, first, first + 3));
 }
 
 void computePosition(LiveReading &r, const SensorFacts &facts)
@@ -56,7 +56,7 @@ void computePosition(LiveReading &r, const SensorFacts &facts)
 
 LiveReading parse(QStringView text, const LiveReading &previous, const SensorFacts &facts, bool *positionSet)
 {
-    const QString reply = LineTrim::trimmed(text);
+    const QStringView reply = LineTrim::trimmedView(text);
     LiveReading r = previous;
     bool set = false;
     const auto done = qScopeGuard([&set, positionSet] {

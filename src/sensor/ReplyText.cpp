@@ -24,7 +24,7 @@ int hexDigit(QChar c)
 
 } // namespace
 
-QString trimmedBy(QStringView text, bool (*trims)(QChar))
+QStringView trimmedViewBy(QStringView text, bool (*trims)(QChar))
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -32,7 +32,12 @@ QString trimmedBy(QStringView text, bool (*trims)(QChar))
         ++begin;
     while (end > begin && trims(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+QString trimmedBy(QStringView text, bool (*trims)(QChar))
+{
+    return trimmedViewBy(text, trims).toString();
 }
 
 QString trimControls(QStringView text)
@@ -40,12 +45,17 @@ QString trimControls(QStringView text)
     return trimmedBy(text, isTrimmed);
 }
 
-QString positions(QStringView text, qsizetype first, qsizetype last)
+QStringView positionsView(QStringView text, qsizetype first, qsizetype last)
 {
     const qsizetype from = first - 1;
     if (from < 0 || from >= text.size() || last < first)
-        return QString();
-    return text.mid(from, qMin(last - first + 1, text.size() - from)).toString();
+        return {};
+    return text.mid(from, qMin(last - first + 1, text.size() - from));
+}
+
+QString positions(QStringView text, qsizetype first, qsizetype last)
+{
+    return positionsView(text, first, last).toString();
 }
 
 QString positionsFrom(QStringView text, qsizetype first)

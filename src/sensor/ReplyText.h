@@ -13,10 +13,15 @@ namespace ReplyText {
 QString trimControls(QStringView text);
 /// text without the characters at either end for which trims holds.
 QString trimmedBy(QStringView text, bool (*trims)(QChar));
+/// The same part of text, not copied.
+QStringView trimmedViewBy(QStringView text, bool (*trims)(QChar));
 
 /// Characters first to last, counting from 1 as the reply layouts do; the
 /// characters that exist when the text is shorter (possibly none).
 QString positions(QStringView text, qsizetype first, qsizetype last);
+/// The same characters, not copied: a reply read at every poll is taken
+/// apart without a string for each of its fields.
+QStringView positionsView(QStringView text, qsizetype first, qsizetype last);
 /// Characters from first to the end, counting from 1.
 QString positionsFrom(QStringView text, qsizetype first);
 

@@ -11,16 +11,21 @@ CommandReplies::CommandReplies(SessionModel &model)
 {
 }
 
-QString CommandReplies::echo(const QString &packet)
+void CommandReplies::echoCommand()
 {
     if (CommandEcho::isEchoed(m_model.commandText()))
         m_model.appendHistory(m_model.commandText());
+}
+
+QString CommandReplies::echo(const QString &packet)
+{
+    echoCommand();
     return LineTrim::trimmed(packet);
 }
 
 bool CommandReplies::liveReading(const QString &packet, Orientation orientation)
 {
-    echo(packet);
+    echoCommand();
     const SensorState &state = m_model.state();
     const LiveReadingReply::SensorFacts facts{state.sensor().IsTwoCoil(), state.Type.IsProximity,
                                               state.Config.SystemOffset, state.Type.NominalSystemOffset};

@@ -41,6 +41,8 @@ public:
 private:
     /// The echo, and the reply trimmed.
     QString echo(const QString &packet);
+    /// The echo alone.
+    void echoCommand();
 
     SessionModel &m_model;
 };
