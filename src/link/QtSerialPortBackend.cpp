@@ -4,6 +4,7 @@
 #include "LinkError.h"
 #include "PortMap.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSerialPortInfo>
@@ -107,6 +108,18 @@ QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     m_unsentWrite.setSingleShot(true);
     m_unsentWrite.setInterval(0);
     connect(&m_unsentWrite, &QTimer::timeout, this, [this] { writeUnsent(); });
+    // Bytes put without their line's end leave as the event loop turns,
+    // once the event in hand is over. The loop says when it turns; a timer
+    // due at once would be registered and dropped again for every command.
+    if (QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance(thread())) {
+        m_loopTellsTurns = true;
+        const auto leaveAtTurn = [this] {
+            if (!m_unsent.isEmpty())
+                writeUnsent();
+        };
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, leaveAtTurn);
+        connect(loop, &QAbstractEventDispatcher::awake, this, leaveAtTurn);
+    }
     connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialPortBackend::onReadyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialPortBackend::onErrorOccurred);
 }
@@ -204,7 +217,7 @@ void QtSerialPortBackend::putString(QByteArrayView text)
     // hand.
     m_unsent += text;
     if (!text.endsWith('\r')) {
-        if (!m_unsentWrite.isActive())
+        if (!m_loopTellsTurns && !m_unsentWrite.isActive())
             m_unsentWrite.start();
         return;
     }

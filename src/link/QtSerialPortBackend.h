@@ -72,6 +72,8 @@ private:
     /// Bytes put and not yet written, waiting for their line's end.
     QByteArray m_unsent;
     QTimer m_unsentWrite;
+    /// The event loop tells when it turns; without one, the timer does.
+    bool m_loopTellsTurns = false;
     /// Counts the openings, so a failure told late is not blamed on a port
     /// opened after it.
     quint64 m_openings = 0;
