@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QVarLengthArray>
 
 namespace {
 enum WireReason { WireGranted = 1, WireCancelled };
@@ -127,8 +128,14 @@ void SensorLink::feed(QByteArrayView bytes)
     // The asker of a packet goes on now that the bytes have all been seen
     // and told, still inside the delivery that brought them: a trip through
     // the event loop would cost a wake-up for every reply.
-    for (Wakeup &settled : std::exchange(m_settled, {}))
-        settled.resume();
+    if (m_settled.empty())
+        return;
+    // Taken out first, as a resumed asker may feed again; the list keeps its
+    // room for the next reply.
+    QVarLengthArray<Wakeup, 4> settled(m_settled.begin(), m_settled.end());
+    m_settled.clear();
+    for (Wakeup &asker : settled)
+        asker.resume();
 }
 
 void SensorLink::deliver(Receiver r, const QByteArray &text)
@@ -184,14 +191,20 @@ void SensorLink::handOverWire()
     m_wireClaimed = false;
 }
 
+SensorLink::WireClaim SensorLink::claimWireNow(StopToken stop)
+{
+    if (stop.cancelled() || m_wireClaimed)
+        return WireClaim{};
+    m_wireClaimed = true;
+    return WireClaim(this);
+}
+
 QCoro::Task<SensorLink::WireClaim> SensorLink::claimWire(StopToken stop)
 {
     if (stop.cancelled())
         co_return WireClaim{};
-    if (!m_wireClaimed) {
-        m_wireClaimed = true;
-        co_return WireClaim(this);
-    }
+    if (WireClaim now = claimWireNow(stop))
+        co_return now;
     auto wake = std::make_shared<Wakeup>();
     m_wireQueue.push_back(wake);
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [wake] { wake->wakeNow(WireCancelled); });
@@ -224,11 +237,18 @@ QCoro::Task<bool> SensorLink::write(QByteArray command, StopToken stop)
     co_return true;
 }
 
-QCoro::Task<SensorLink::LineWait> SensorLink::waitForLine(StopToken stop)
+std::optional<SensorLink::LineWait> SensorLink::lineNow(StopToken stop) const
 {
     throwIfLost();
     if (!m_port || !m_port->isOpen() || m_port->isLineReady())
-        co_return stop.cancelled() ? LineWait::Cancelled : LineWait::Ready;
+        return stop.cancelled() ? LineWait::Cancelled : LineWait::Ready;
+    return std::nullopt;
+}
+
+QCoro::Task<SensorLink::LineWait> SensorLink::waitForLine(StopToken stop)
+{
+    if (const std::optional<LineWait> now = lineNow(stop))
+        co_return *now;
     Wakeup wake;
     // From the event loop: the port tells of its line from inside its own
     // reading, which the asker's next steps must not run into.
@@ -259,11 +279,21 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
 {
     ExchangeResult result;
     result.status = ExchangeResult::Status::Cancelled;
-    WireClaim wire = co_await claimWire(stop);
+    // Without a frame of their own where nothing has to wait, as at every
+    // poll: the wire free, the line set.
+    WireClaim wire = claimWireNow(stop);
+    if (!wire) {
+        WireClaim waited = co_await claimWire(stop);
+        wire = std::move(waited);
+    }
     if (!wire || stop.cancelled())
         co_return result;
-    throwIfLost();
-    switch (co_await waitForLine(stop)) {
+    std::optional<LineWait> line = lineNow(stop);
+    if (!line) {
+        const LineWait waited = co_await waitForLine(stop);
+        line = waited;
+    }
+    switch (*line) {
     case LineWait::Ready:
         break;
     case LineWait::Cancelled:

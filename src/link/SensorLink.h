@@ -196,6 +196,11 @@ private:
     bool guardAllowsSend(Guard guard) const;
     void send(QByteArrayView text);
     void sendTerminator();
+    /// The wire at once, when nobody holds it and stop allows; an empty
+    /// claim otherwise.
+    WireClaim claimWireNow(StopToken stop);
+    /// What waitForLine would say without waiting; nothing when it must wait.
+    std::optional<LineWait> lineNow(StopToken stop) const;
 
     void deliver(Receiver r, const QByteArray &text);
     void onPortFailed(const QString &message);
