@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HealthRules.h"
 
-#include "NumberFormat.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace HealthRules {
 
@@ -39,7 +39,12 @@ QString temperatureText(qint32 temperatureCode)
 
 QString strengthPercentText(qint32 strength)
 {
-    return NumberFormat::formatFixed(double(strength) / 15.0, 0) + QLatin1Char('%');
+    // The nearest whole number to strength / 15, in integers: a fifteenth
+    // is never a half, so rounding half away from zero as the fixed-point
+    // format does gives the same text, without a decimal conversion at
+    // every reading.
+    const qint64 magnitude = (std::llabs(qint64(strength)) + 7) / 15;
+    return QString::number(strength < 0 ? -magnitude : magnitude) + QLatin1Char('%');
 }
 
 } // namespace HealthRules

@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Strengths, StrengthPercentText,
                                            TextCase{"Strength1499RoundsUp", 1499, "100%"},
                                            TextCase{"Zero", 0, "0%"}, TextCase{"Strength22RoundsDown", 22, "1%"},
                                            TextCase{"Strength23RoundsUp", 23, "2%"},
-                                           TextCase{"ThousandsUngrouped", 15000, "1000%"}),
+                                           TextCase{"ThousandsUngrouped", 15000, "1000%"},
+                                           TextCase{"MinusSevenIsZeroWithoutASign", -7, "0%"},
+                                           TextCase{"MinusEightRoundsAwayFromZero", -8, "-1%"},
+                                           TextCase{"Minus22RoundsTowardZero", -22, "-1%"},
+                                           TextCase{"LargestReading", 2147483647, "143165576%"},
+                                           TextCase{"SmallestReading", -2147483647 - 1, "-143165577%"}),
                          [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace
