@@ -50,10 +50,13 @@ void Tpgraph::drawGridRows(int left, int right)
     const int bottom = m_pictureRect.Bottom;
     // Counted from ZeroOffset below the top edge, as the zero axis is from
     // the bottom; the two meet for a centred axis of even height.
+    // A row of the grid is the line from left to right, the end pixel not
+    // drawn: a fill a pixel high, without a line's stepping at every row
+    // of every scrolling step.
     for (qint64 y = m_zeroOffset; y < bottom; y += m_gridSize)
-        canvas.line(left, int(y), right, int(y), fore);
+        canvas.fillRect(left, int(y), right, int(y) + 1, fore);
     for (qint64 y = qint64(m_zeroOffset) - m_gridSize; y > 0; y -= m_gridSize)
-        canvas.line(left, int(y), right, int(y), fore);
+        canvas.fillRect(left, int(y), right, int(y) + 1, fore);
 }
 
 void Tpgraph::DrawAxes()
