@@ -4,9 +4,10 @@
 // graph run, the Auto Setup poll, the Health Check poll and the Terminal
 // page left idle. Beside each, in the same moment and on a second
 // simulator, bench_bare_reader sends the same "D" poll and blocks on its
-// reply, which is the least a program can spend for it. The simulators and
-// the bare reader run detached, so the window's event loop watches nothing
-// of theirs.
+// reply, which is the least a program can spend for it, and on a third
+// bench_qt_reader does the same with QSerialPort on an event loop, which is
+// the least a Qt program spends. The simulators and the readers run
+// detached, so the window's event loop watches nothing of theirs.
 //
 //   bench_live_loops [seconds [LOOPS]]   (default 20 s a loop; LOOPS is a
 //                                         comma list of graph, autosetup,
@@ -163,19 +164,20 @@ private:
     QString m_device;
 };
 
-/// The bare reader on its own simulator, started for one measure.
-class BareReader
+/// A reference reader on its own simulator, started for one measure.
+class ReferenceReader
 {
 public:
-    explicit BareReader(QString device)
-        : m_device(std::move(device))
+    ReferenceReader(QString program, QString device)
+        : m_program(std::move(program))
+        , m_device(std::move(device))
     {
     }
 
     void start(double seconds)
     {
         m_output.clear();
-        m_process.start(SimProcess::binaryDir() + QStringLiteral("/bench/bench_bare_reader"),
+        m_process.start(SimProcess::binaryDir() + QStringLiteral("/bench/") + m_program,
                         {m_device, QString::number(seconds)});
     }
 
@@ -201,6 +203,7 @@ public:
     }
 
 private:
+    QString m_program;
     QString m_device;
     Detached m_process;
     QByteArray m_output;
@@ -214,7 +217,8 @@ struct Loop {
 
 struct Bench {
     TFrmMain &window;
-    BareReader &bare;
+    ReferenceReader &bare;
+    ReferenceReader &qt;
     double seconds = 20;
     QStringList loops;
 
@@ -242,6 +246,7 @@ QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cy
     co_await delayFor(2s);
     const long cyclesAtStart = cycles;
     bench.bare.start(bench.seconds);
+    bench.qt.start(bench.seconds);
     QElapsedTimer wall;
     wall.start();
     const double cpu = processCpuSeconds();
@@ -263,11 +268,16 @@ QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cy
     QObject::disconnect(counting);
     Figures bare = co_await bench.bare.finish();
     bare.limit = LineBytesPerSecond / 25.0;
+    Figures qt = co_await bench.qt.finish();
+    qt.limit = bare.limit;
     std::printf("%s\n", loop.name);
     print("window", f);
     print("bare reader", bare);
+    print("Qt reader", qt);
     if (bare.cpu > 0)
         std::printf("  window / bare reader: %.2f\n", f.cpu / f.seconds / (bare.cpu / bare.seconds));
+    if (qt.cpu > 0)
+        std::printf("  window / Qt reader: %.2f\n", f.cpu / f.seconds / (qt.cpu / qt.seconds));
     co_await delayFor(1s);
 }
 
@@ -317,14 +327,16 @@ int main(int argc, char **argv)
     const QStringList simArguments{QStringLiteral("--latency"), QStringLiteral("0"), QStringLiteral("--type"),
                                    QStringLiteral("AAB"), QStringLiteral("--motion"), QStringLiteral("sweep")};
     DetachedSim bareSim(simArguments);
+    DetachedSim qtSim(simArguments);
     DetachedSim windowSim(simArguments);
-    if (bareSim.device().isEmpty() || windowSim.device().isEmpty()) {
+    if (bareSim.device().isEmpty() || qtSim.device().isEmpty() || windowSim.device().isEmpty()) {
         std::fprintf(stderr, "verrolink-sim did not start\n");
         return 1;
     }
     qputenv(PortMap::EnvironmentVariable, QByteArray("1=") + windowSim.device().toLocal8Bit());
-    BareReader bare(bareSim.device());
-    Bench bench{benchWindow.window, bare, seconds, {}};
+    ReferenceReader bare(QStringLiteral("bench_bare_reader"), bareSim.device());
+    ReferenceReader qt(QStringLiteral("bench_qt_reader"), qtSim.device());
+    Bench bench{benchWindow.window, bare, qt, seconds, {}};
     if (argc > 2)
         bench.loops = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time\n", seconds);
