@@ -13,8 +13,8 @@
 //                                         comma list of graph, autosetup,
 //                                         health, terminal: all by default)
 //
-// Under valgrind --tool=callgrind --collect-atstart=no, each loop's
-// measured time is dumped as a profile of its own.
+// Under valgrind --tool=callgrind, each loop's measured time is dumped as
+// a profile of its own.
 //
 // For each: the rate against what the line allows, the processor time as
 // a percentage of one core, and the wake-ups (voluntary context switches)
