@@ -20,10 +20,7 @@ SensorLink::SensorLink(QObject *parent)
 {
     m_replyTimer.setSingleShot(true);
     m_replyTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_replyTimer, &QTimer::timeout, this, [this] {
-        if (m_replyWake)
-            m_replyWake->wakeLater(TimedOut);
-    });
+    connect(&m_replyTimer, &QTimer::timeout, this, &SensorLink::replyLimitReached);
 }
 
 SensorLink::~SensorLink() = default;
@@ -107,6 +104,31 @@ void SensorLink::sendTerminator()
     SerialPort &p = port();
     if (p.outBuffFree() >= 1)
         p.putChar('\r');
+}
+
+void SensorLink::armReplyLimit(std::chrono::milliseconds limit)
+{
+    m_replyDeadline = QDeadlineTimer(limit, Qt::PreciseTimer);
+    // A timer due before the new limit goes on: registering it anew at
+    // every poll would cost more than looking again once a limit's length.
+    if (m_replyTimer.isActive() && m_replyTimerDue.deadlineNSecs() <= m_replyDeadline.deadlineNSecs())
+        return;
+    m_replyTimer.start(limit);
+    m_replyTimerDue = m_replyDeadline;
+}
+
+void SensorLink::replyLimitReached()
+{
+    if (!m_replyWake)
+        return;
+    const qint64 leftNs = m_replyDeadline.remainingTimeNSecs();
+    if (leftNs > 0) {
+        // Fired for an earlier exchange: the one waiting now has time left.
+        m_replyTimer.start(std::chrono::milliseconds((leftNs + 999'999) / 1'000'000));
+        m_replyTimerDue = m_replyDeadline;
+        return;
+    }
+    m_replyWake->wakeLater(TimedOut);
 }
 
 bool SensorLink::guardAllowsSend(Guard guard) const
@@ -327,12 +349,11 @@ QCoro::Task<ExchangeResult> SensorLink::exchange(ExchangeRequest request, StopTo
         wire.sendLine(request.command);
 
     m_replyWake = &wake;
-    m_replyTimer.start(request.timeout.value_or(m_replyTimeout));
+    armReplyLimit(request.timeout.value_or(m_replyTimeout));
     // However the exchange ends, or its frame is destroyed while it waits.
-    const auto limitEnded = qScopeGuard([this] {
-        m_replyTimer.stop();
-        m_replyWake = nullptr;
-    });
+    // The timer runs on: the next exchange's limit is later, and the timer
+    // looks again when it fires.
+    const auto limitEnded = qScopeGuard([this] { m_replyWake = nullptr; });
     const StopCallback cancel = stop.onStop(StopLevel::Cancel, [&wake] { wake.wakeNow(ExchangeCancelled); });
     m_onLoss = [&wake] { wake.wakeLater(PortGone); };
 

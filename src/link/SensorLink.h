@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -201,6 +202,9 @@ private:
     WireClaim claimWireNow(StopToken stop);
     /// What waitForLine would say without waiting; nothing when it must wait.
     std::optional<LineWait> lineNow(StopToken stop) const;
+    /// Starts the waiting exchange's reply limit.
+    void armReplyLimit(std::chrono::milliseconds limit);
+    void replyLimitReached();
 
     void deliver(Receiver r, const QByteArray &text);
     void onPortFailed(const QString &message);
@@ -220,6 +224,9 @@ private:
     /// made, connected and destroyed at every poll.
     QTimer m_replyTimer;
     Wakeup *m_replyWake = nullptr;
+    /// The waiting exchange's limit, and when the timer fires.
+    QDeadlineTimer m_replyDeadline;
+    QDeadlineTimer m_replyTimerDue;
     std::deque<std::shared_ptr<Wakeup>> m_wireQueue;
     /// Askers whose packet arrived during the feed in hand.
     std::vector<Wakeup> m_settled;

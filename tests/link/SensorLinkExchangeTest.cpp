@@ -69,6 +69,42 @@ TEST_F(SensorLinkExchange, NoReplyEndsByItsOwnTimeOutAndMarksTheFailure)
     EXPECT_FALSE(m_link.isEnabled(Receiver::IDPkt));
 }
 
+// One timer serves every exchange's limit; whatever the exchange before it
+// had, an exchange times out after its own limit, counted from its start.
+struct LimitCase {
+    const char *label;
+    std::chrono::milliseconds firstLimit;
+    std::chrono::milliseconds gap;
+    std::chrono::milliseconds secondLimit;
+};
+
+class SensorLinkLimits : public SensorLinkExchange, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P(SensorLinkLimits, AnUnansweredExchangeHasItsOwnLimit)
+{
+    const LimitCase &c = GetParam();
+    replyToCommands(10, "0001\r");
+    const ExchangeResult answered = await(m_link.exchange(request("D", Receiver::CmdResponsePkt, c.firstLimit)));
+    ASSERT_TRUE(answered.arrived());
+    m_port->setResponder({});
+    await(delayFor(c.gap));
+
+    QElapsedTimer clock;
+    clock.start();
+    const ExchangeResult unanswered = await(m_link.exchange(request("D", Receiver::CmdResponsePkt, c.secondLimit)));
+    EXPECT_TRUE(unanswered.timedOut());
+    EXPECT_GE(clock.elapsed(), c.secondLimit.count());
+    EXPECT_LT(clock.elapsed(), c.secondLimit.count() + 900) << "not the limit of the exchange before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SensorLinkLimits,
+    ::testing::Values(LimitCase{"AShortLimitAfterALongOne", 2000ms, 0ms, 80ms},
+                      LimitCase{"TheEarlierLimitFallsDuringTheWait", 300ms, 150ms, 300ms}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 TEST_F(SensorLinkExchange, TheDefaultTimeOutIsTwoSeconds)
 {
     EXPECT_EQ(ExchangeRequest::DefaultTimeout, 2000ms);
