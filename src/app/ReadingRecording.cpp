@@ -3,6 +3,7 @@
 
 #include "FileDialogs.h"
 #include "HandlerGuard.h"
+#include "NumberFormat.h"
 #include "PromptService.h"
 #include "Session.h"
 #include "SessionModel.h"
@@ -12,15 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QString readingsText(qint64 rows)
-{
-    return rows == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(rows);
-}
-
-} // namespace
 
 ReadingRecording::ReadingRecording(Session &session, QAction &action, DialogsSource dialogs, QObject *parent)
     : QObject(parent)
@@ -59,17 +51,18 @@ QString ReadingRecording::suggestedPath() const
 QString ReadingRecording::endText(ReadingRecorder::End end, const QString &path, qint64 rows)
 {
     const QString name = QFileInfo(path).fileName();
+    const QString readings = NumberFormat::counted(rows, u"reading", u"readings");
     switch (end) {
     case ReadingRecorder::End::Asked:
-        return QStringLiteral("Recording stopped: %1 in %2").arg(readingsText(rows), name);
+        return QStringLiteral("Recording stopped: %1 in %2").arg(readings, name);
     case ReadingRecorder::End::Disconnected:
-        return QStringLiteral("Recording stopped, the sensor went away: %1 in %2").arg(readingsText(rows), name);
+        return QStringLiteral("Recording stopped, the sensor went away: %1 in %2").arg(readings, name);
     case ReadingRecorder::End::OtherReadings:
         return QStringLiteral("Recording stopped, this page's readings have other columns: %1 in %2")
-            .arg(readingsText(rows), name);
+            .arg(readings, name);
     case ReadingRecorder::End::WriteFailed:
         return QStringLiteral("Recording stopped, the file could not be written: %1 in %2")
-            .arg(readingsText(rows), name);
+            .arg(readings, name);
     }
     return {};
 }

@@ -4,21 +4,13 @@
 #include "ActionRecorder.h"
 #include "FileDialogs.h"
 #include "HandlerGuard.h"
+#include "NumberFormat.h"
 #include "PromptService.h"
 #include "RecordJson.h"
 #include "RecordsError.h"
 #include "StartFolder.h"
 
 #include <QDir>
-
-namespace {
-
-QString recordsText(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
-}
-
-} // namespace
 
 RecordsPrompts::RecordsPrompts(ActionRecorder &recorder, PromptService &prompts, DialogsSource dialogs, QObject *parent)
     : QObject(parent)
@@ -55,7 +47,7 @@ QString RecordsPrompts::questionText(const RecordStore::Unkept &unkept, const QS
     return QStringLiteral("%1 could not be kept in %2 and would be lost.\n\n%3\n\n"
                           "Save %4 to a file? \"verrolink-cli records import FILE\" adds %4 to the records later. "
                           "Discarded, %5 lost.")
-        .arg(recordsText(count), where, unkept.problem, one ? QStringLiteral("it") : QStringLiteral("them"),
+        .arg(NumberFormat::counted(count, u"record", u"records"), where, unkept.problem, one ? QStringLiteral("it") : QStringLiteral("them"),
              one ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
@@ -73,7 +65,7 @@ QCoro::Task<> RecordsPrompts::settle(RecordStore::Unkept unkept, QString where)
             co_await m_prompts.message(question, QStringLiteral("Warning"), PromptService::Buttons::SaveDiscard);
         if (answer == PromptService::Answer::Discard) {
             RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 %3 discarded at exit: %4")
-                                         .arg(recordsText(unkept.records.size()), where,
+                                         .arg(NumberFormat::counted(unkept.records.size(), u"record", u"records"), where,
                                               unkept.records.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
                                               unkept.problem));
             co_return;
@@ -106,7 +98,7 @@ QCoro::Task<bool> RecordsPrompts::save(QList<ActionRecord> records, QString wher
         co_return false;
     }
     RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 %3 saved in %4")
-                                 .arg(recordsText(records.size()), where,
+                                 .arg(NumberFormat::counted(records.size(), u"record", u"records"), where,
                                       records.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
                                       QDir::toNativeSeparators(*path)));
     co_return true;

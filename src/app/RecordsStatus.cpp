@@ -3,8 +3,9 @@
 
 #include "ActionRecorder.h"
 #include "HandlerGuard.h"
-#include "RecordStore.h"
+#include "NumberFormat.h"
 #include "RecordsPrompts.h"
+#include "RecordStore.h"
 #include "SensorSession.h"
 #include "StatisticsReader.h"
 #include "TFrmHistory.h"
@@ -52,7 +53,7 @@ void RecordsStatus::showWaiting(int count)
         m_label.hide();
         return;
     }
-    m_label.setText(count == 1 ? QStringLiteral("1 record waiting") : QStringLiteral("%1 records waiting").arg(count));
+    m_label.setText(NumberFormat::counted(count, u"record waiting", u"records waiting"));
     if (m_label.isHidden() && !m_delay.isActive())
         m_delay.start();
 }

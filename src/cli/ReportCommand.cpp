@@ -6,6 +6,7 @@
 #include "LineFigures.h"
 #include "LineReport.h"
 #include "LineReportWriter.h"
+#include "NumberFormat.h"
 #include "RecordConnection.h"
 #include "RecordQuery.h"
 #include "RecordsError.h"
@@ -88,8 +89,7 @@ int ReportCommand::run()
     const QString problem = o.pdf.isEmpty() ? ReportPrinter::writeHtml(report, file) : ReportPrinter::writePdf(report, file);
     if (!problem.isEmpty())
         throw CliError(problem);
-    const QString actions =
-        records.size() == 1 ? QStringLiteral("1 action") : QStringLiteral("%1 actions").arg(records.size());
+    const QString actions = NumberFormat::counted(records.size(), u"action", u"actions");
     m_out << QStringLiteral("Wrote the traceability report of sensor %1 (%2) in %3.\n").arg(o.sensor, actions, file);
     return 0;
 }
@@ -129,6 +129,6 @@ int ReportCommand::runLine()
         throw CliError(problem);
     const qint64 n = figures.records();
     m_out << QStringLiteral("Wrote the line report (%1) in %2.\n")
-                 .arg(n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n), file);
+                 .arg(NumberFormat::counted(n, u"record", u"records"), file);
     return 0;
 }

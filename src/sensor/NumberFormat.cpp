@@ -20,6 +20,14 @@ QString formatFixed(double value, int decimals)
     return text;
 }
 
+QString counted(qint64 count, QStringView one, QStringView many)
+{
+    QString text = QString::number(count);
+    text += QLatin1Char(' ');
+    text += count == 1 ? one : many;
+    return text;
+}
+
 QString formatGrouped(double value, int decimals)
 {
     QString text = formatFixed(value, decimals);

@@ -20,6 +20,10 @@ QString formatGrouped(double value, int decimals);
 /// scientific notation ("1.763E+07").
 QString formatVolts(double volts);
 
+/// A count and what it counts: "1 record", "2 records" (one and many are
+/// the noun's two forms).
+QString counted(qint64 count, QStringView one, QStringView many);
+
 /// Percent of an output count, whole: the count taken as unsigned 32-bit,
 /// × 0.09765625 (100/1024), + 0.5, truncated.
 int percentOfCount(qint32 count);

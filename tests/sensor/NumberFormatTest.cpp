@@ -60,6 +60,14 @@ TEST_F(NumberFormatInGermanLocale, VoltsHaveTwoDecimalsAndAtMostFourSignificantD
         EXPECT_EQ(formatVolts(c.in), QLatin1String(c.out)) << c.in;
 }
 
+TEST_F(NumberFormatInGermanLocale, CountedTakesTheSingularForOneAlone)
+{
+    EXPECT_EQ(NumberFormat::counted(1, u"record", u"records"), QStringLiteral("1 record"));
+    EXPECT_EQ(NumberFormat::counted(0, u"record", u"records"), QStringLiteral("0 records"));
+    EXPECT_EQ(NumberFormat::counted(2, u"record waiting", u"records waiting"), QStringLiteral("2 records waiting"));
+    EXPECT_EQ(NumberFormat::counted(12000, u"reading", u"readings"), QStringLiteral("12000 readings"));
+}
+
 TEST(NumberFormat, PercentOfCountRoundsToTheNearestWhole)
 {
     const struct {
