@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FramePacer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
@@ -67,6 +68,24 @@ TEST_F(FramePacerTest, ChangesComingFasterThanFramesArePaintedOnceAFrame)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_child.paints, before) << "held back: the last repaint was less than a frame ago";
     EXPECT_TRUE(QTest::qWaitFor([this, before] { return m_child.paints == before + 1; }, 1000));
+}
+
+// A held frame is painted as the event loop is about to wait once it is
+// due, on the wake-up that brought the change, not by a timer of its own.
+TEST_F(FramePacerTest, ADueFrameIsPaintedWhenTheLoopIsAboutToWait)
+{
+    m_child.update();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_child.paints, 1);
+    m_child.update();
+    QCoreApplication::processEvents();
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    emit loop->aboutToBlock();
+    EXPECT_EQ(m_child.paints, 1) << "held: the frame is not due yet";
+
+    QTest::qSleep(FramePacer::FrameMs);
+    emit loop->aboutToBlock();
+    EXPECT_EQ(m_child.paints, 2) << "painted as the loop turns, with no timer come due";
 }
 
 } // namespace
