@@ -120,8 +120,8 @@ void PacketFramer::feed(QByteArrayView bytes, const Deliver &deliver)
             m.pending.append(rest.first(end + 1));
             const auto receiver = Receiver(m_collector);
             const QByteArray packet = m.pending;
-            // Settle the state first: the handler may run a nested event loop
-            // that feeds more bytes or enables receivers again.
+            // Settle the state first: the handler may start the next
+            // exchange at once, which enables a receiver and feeds again.
             disable(receiver);
             if (deliver)
                 deliver(receiver, packet);
