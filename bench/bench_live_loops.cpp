@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Each live loop of the real main window (offscreen platform) against
-// verrolink-sim on a pseudo-terminal, through the real serial stack: the
-// graph run, the Auto Setup poll, the Health Check poll and the Terminal
-// page left idle. Beside each, in the same moment and on a second
-// simulator, bench_bare_reader sends the same "D" poll and blocks on its
-// reply, which is the least a program can spend for it, and on a third
-// bench_qt_reader does the same with QSerialPort on an event loop, which is
-// the least a Qt program spends. The simulators and the readers run
-// detached, so the window's event loop watches nothing of theirs.
+// Each live loop of the real main window (offscreen platform, unless
+// QT_QPA_PLATFORM names another: xcb on a display shows what a desktop adds
+// to each frame) against verrolink-sim on a pseudo-terminal, through the
+// real serial stack: the graph run, the Auto Setup poll, the Health Check
+// poll and the Terminal page left idle. Beside each, in the same moment and
+// on a second simulator, bench_bare_reader sends the same "D" poll and
+// blocks on its reply, which is the least a program can spend for it, and
+// on a third bench_qt_reader does the same with QSerialPort on an event
+// loop, which is the least a Qt program spends. The simulators and the
+// readers run detached, so the window's event loop watches nothing of
+// theirs.
 //
 //   bench_live_loops [seconds [LOOPS]]   (default 20 s a loop; LOOPS is a
 //                                         comma list of graph, autosetup,
@@ -339,7 +341,8 @@ int main(int argc, char **argv)
     Bench bench{benchWindow.window, bare, qt, seconds, {}};
     if (argc > 2)
         bench.loops = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time\n", seconds);
+    std::printf("%.0f s a loop; line 19200 baud, replies paced a byte at a time; window on the %s platform\n",
+                seconds, qPrintable(QGuiApplication::platformName()));
     run(bench);
     return app.exec();
 }

@@ -90,7 +90,8 @@ protected:
         EXPECT_TRUE(ended) << "the run did not end";
         if (!ended) {
             loop().stop();
-            QTest::qWaitFor([this] { return !loop().isRunning(); }, 5000);
+            // Already reported above; the wait only lets the stop settle.
+            (void)QTest::qWaitFor([this] { return !loop().isRunning(); }, 5000);
         }
         // Replies still on their way arrive to no receiver, as they would
         // before a user's next click.

@@ -68,8 +68,9 @@ protected:
             const QDateTime at = QDateTime::fromString(row.value(0), Qt::ISODateWithMs);
             ASSERT_TRUE(at.isValid()) << row.value(0).toStdString();
             EXPECT_TRUE(row.value(0).endsWith(QLatin1Char('Z')));
-            if (previous.isValid())
+            if (previous.isValid()) {
                 EXPECT_GE(at, previous);
+            }
             previous = at;
         }
     }
