@@ -2,6 +2,7 @@
 #include "ProgramSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@ int main(int argc, char **argv)
     QTemporaryDir records;
     if (qEnvironmentVariableIsEmpty("VERROLINK_RECORDS"))
         qputenv("VERROLINK_RECORDS", "sqlite:" + records.filePath(QStringLiteral("records.sqlite")).toLocal8Bit());
+    // So do the settings, the programs they start among them: test programs
+    // run side by side, and an option one test ticks must not reach the
+    // window another test has just opened.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     useProgramSettings();
     ::testing::InitGoogleTest(&argc, argv);
