@@ -69,4 +69,43 @@ TEST(ReadoutLabel, PaintsTheValueItShows)
     EXPECT_LT(narrow, wide) << "the new value is painted, not the old one";
 }
 
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            found += image.pixel(x, y) == colour;
+    return found;
+}
+
+// The pictures kept for earlier values are drawn in the colour of their
+// time: a readout greyed out (its window disabled while a test samples) or
+// given another colour shows a value it showed before in the new colour.
+TEST(ReadoutLabel, AValueShownAgainAfterANewColourIsInTheNewColour)
+{
+    QWidget parent;
+    parent.setStyleSheet(QStringLiteral("background: white"));
+    parent.resize(200, 60);
+    ReadoutLabel label(QStringLiteral("100%"), &parent);
+    QFont font = label.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    label.setFont(font);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, black);
+    label.setPalette(palette);
+    label.showValue(QStringLiteral("42%"));
+    const int inked = pixelsOf(parent.grab().toImage(), black);
+    ASSERT_GT(inked, 0);
+    label.showValue(QStringLiteral("7%"));
+
+    palette.setColor(QPalette::WindowText, red);
+    label.setPalette(palette);
+    label.showValue(QStringLiteral("42%"));
+    const QImage shown = parent.grab().toImage();
+    EXPECT_EQ(pixelsOf(shown, black), 0) << "the picture kept from before";
+    EXPECT_EQ(pixelsOf(shown, red), inked);
+}
+
 } // namespace
