@@ -105,9 +105,6 @@ QtSerialPortBackend::QtSerialPortBackend(Locator locator, QObject *parent)
     : SerialPort(parent)
     , m_locator(std::move(locator))
 {
-    m_unsentWrite.setSingleShot(true);
-    m_unsentWrite.setInterval(0);
-    connect(&m_unsentWrite, &QTimer::timeout, this, [this] { writeUnsent(); });
     // Bytes put without their line's end leave as the event loop turns,
     // once the event in hand is over. The loop says when it turns; a timer
     // due at once would be registered and dropped again for every command.
@@ -216,11 +213,9 @@ void QtSerialPortBackend::putString(QByteArrayView text)
     // of its own. Bytes without a line end leave at the end of the event in
     // hand.
     m_unsent += text;
-    if (!text.endsWith('\r')) {
-        if (!m_loopTellsTurns && !m_unsentWrite.isActive())
-            m_unsentWrite.start();
+    // Without an event loop nothing would ever send them: they leave now.
+    if (!text.endsWith('\r') && m_loopTellsTurns)
         return;
-    }
     if (!writeUnsent())
         throw LinkError(QStringLiteral("Write to %1 failed: %2")
                             .arg(portName(m_portNumber), m_serial.errorString()));
@@ -228,7 +223,6 @@ void QtSerialPortBackend::putString(QByteArrayView text)
 
 bool QtSerialPortBackend::writeUnsent()
 {
-    m_unsentWrite.stop();
     const QByteArray bytes = std::exchange(m_unsent, {});
     QByteArrayView rest(bytes);
     if (rest.isEmpty() || !m_serial.isOpen())

@@ -4,7 +4,6 @@
 #include "SerialPort.h"
 
 #include <QSerialPort>
-#include <QTimer>
 
 #include <functional>
 
@@ -71,8 +70,7 @@ private:
     int m_portNumber = 1;
     /// Bytes put and not yet written, waiting for their line's end.
     QByteArray m_unsent;
-    QTimer m_unsentWrite;
-    /// The event loop tells when it turns; without one, the timer does.
+    /// The event loop tells when it turns, and the bytes then leave.
     bool m_loopTellsTurns = false;
     /// Counts the openings, so a failure told late is not blamed on a port
     /// opened after it.
