@@ -47,7 +47,8 @@ QString RecordsPrompts::questionText(const RecordStore::Unkept &unkept, const QS
     return QStringLiteral("%1 could not be kept in %2 and would be lost.\n\n%3\n\n"
                           "Save %4 to a file? \"verrolink-cli records import FILE\" adds %4 to the records later. "
                           "Discarded, %5 lost.")
-        .arg(NumberFormat::counted(count, u"record", u"records"), where, unkept.problem, one ? QStringLiteral("it") : QStringLiteral("them"),
+        .arg(NumberFormat::counted(count, u"record", u"records"), where, unkept.problem,
+             one ? QStringLiteral("it") : QStringLiteral("them"),
              one ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
@@ -65,7 +66,8 @@ QCoro::Task<> RecordsPrompts::settle(RecordStore::Unkept unkept, QString where)
             co_await m_prompts.message(question, QStringLiteral("Warning"), PromptService::Buttons::SaveDiscard);
         if (answer == PromptService::Answer::Discard) {
             RecordStore::tellConsole(QStringLiteral("%1 that could not be kept in %2 %3 discarded at exit: %4")
-                                         .arg(NumberFormat::counted(unkept.records.size(), u"record", u"records"), where,
+                                         .arg(NumberFormat::counted(unkept.records.size(), u"record", u"records"),
+                                              where,
                                               unkept.records.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
                                               unkept.problem));
             co_return;
