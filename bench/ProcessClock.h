@@ -21,3 +21,12 @@ inline double processSystemSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
 }
+
+/// The times this process slept and was woken (voluntary context switches):
+/// what a loop costs in wake-ups.
+inline long processWakeups()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}

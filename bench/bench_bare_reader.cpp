@@ -8,8 +8,9 @@
 //
 // Prints "polls=N seconds=S cpu=C wakeups=W": W is the voluntary context
 // switches, one for each time the program slept.
+#include "ProcessClock.h"
+
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,8 +51,8 @@ int main(int argc, char **argv)
     tcflush(fd, TCIOFLUSH);
 
     const double seconds = std::atof(argv[2]);
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const double cpuBefore = processCpuSeconds();
+    const long wakeupsBefore = processWakeups();
     const double start = now();
     double end = start;
     long polls = 0;
@@ -64,12 +65,7 @@ int main(int argc, char **argv)
         ++polls;
         end = now();
     }
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const auto cpu = [](const rusage &u) {
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
-    std::printf("polls=%ld seconds=%.3f cpu=%.6f wakeups=%ld\n", polls, end - start, cpu(after) - cpu(before),
-                after.ru_nvcsw - before.ru_nvcsw);
+    std::printf("polls=%ld seconds=%.3f cpu=%.6f wakeups=%ld\n", polls, end - start, processCpuSeconds() - cpuBefore,
+                processWakeups() - wakeupsBefore);
     return 0;
 }

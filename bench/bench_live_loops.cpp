@@ -40,7 +40,6 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -61,13 +60,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr double LineBytesPerSecond = 19200.0 / 10.0;
-
-long wakeups()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw;
-}
 
 struct Figures {
     double seconds = 0;
@@ -253,7 +245,7 @@ QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cy
     wall.start();
     const double cpu = processCpuSeconds();
     const double system = processSystemSeconds();
-    const long wakes = wakeups();
+    const long wakes = processWakeups();
     // Under valgrind --tool=callgrind, the loop's instructions alone.
     CALLGRIND_ZERO_STATS;
     co_await delayFor(std::chrono::milliseconds(qint64(bench.seconds * 1000)));
@@ -261,7 +253,7 @@ QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cy
     Figures f;
     f.cpu = processCpuSeconds() - cpu;
     f.system = processSystemSeconds() - system;
-    f.wakeups = wakeups() - wakes;
+    f.wakeups = processWakeups() - wakes;
     f.seconds = double(wall.nsecsElapsed()) / 1e9;
     f.cycles = cycles - cyclesAtStart;
     if (cycleEnd && lastCycleBytes > 0)

@@ -7,32 +7,17 @@
 //   bench_qt_reader DEVICE SECONDS
 //
 // Prints "polls=N seconds=S cpu=C wakeups=W" as bench_bare_reader does.
+#include "ProcessClock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-rusage usageNow()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage;
-}
-
-double cpuSeconds(const rusage &u)
-{
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,7 +42,8 @@ int main(int argc, char **argv)
     tcflush(fd, TCIOFLUSH);
 
     const double seconds = std::atof(argv[2]);
-    const rusage before = usageNow();
+    const double cpuBefore = processCpuSeconds();
+    const long wakeupsBefore = processWakeups();
     QElapsedTimer clock;
     clock.start();
     long polls = 0;
@@ -66,9 +52,8 @@ int main(int argc, char **argv)
             return;
         ++polls;
         if (double(clock.nsecsElapsed()) / 1e9 >= seconds) {
-            const rusage after = usageNow();
             std::printf("polls=%ld seconds=%.3f cpu=%.6f wakeups=%ld\n", polls, double(clock.nsecsElapsed()) / 1e9,
-                        cpuSeconds(after) - cpuSeconds(before), after.ru_nvcsw - before.ru_nvcsw);
+                        processCpuSeconds() - cpuBefore, processWakeups() - wakeupsBefore);
             std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
