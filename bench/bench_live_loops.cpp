@@ -219,9 +219,10 @@ struct Bench {
     bool wants(const char *loop) const { return loops.isEmpty() || loops.contains(QLatin1String(loop)); }
 };
 
-/// Runs one loop for the time with the bare reader beside it. A cycle ends
-/// with a packet for the cycle receiver; replyBytes collects the reply
-/// bytes of the last cycle for the line's limit.
+/// Runs one loop for the time with the two references beside it. A cycle
+/// ends with a packet for cycleEnd (none for an idle page); the line's
+/// limit counts the reply bytes of the last cycle and fixedMs, the pause a
+/// cycle has besides them (the graph's 50 ms between its two requests).
 QCoro::Task<> measure(Bench &bench, const Loop &loop, std::optional<Receiver> cycleEnd, double fixedMs)
 {
     long cycles = 0;
