@@ -51,15 +51,30 @@ TEST(ReadoutLabel, ABolderFontSizesTheLabelAnew)
     EXPECT_EQ(label.size(), label.sizeHint());
 }
 
-TEST(ReadoutLabel, PaintsTheValueItShows)
+/// A readout showing "100%" on a white parent.
+class ReadoutOnWhite : public ::testing::Test
 {
+protected:
+    ReadoutOnWhite()
+    {
+        parent.setStyleSheet(QStringLiteral("background: white"));
+        parent.resize(200, 60);
+    }
+
+    void setInk(QRgb colour)
+    {
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label.setPalette(palette);
+    }
+
     QWidget parent;
-    parent.setStyleSheet(QStringLiteral("background: white"));
-    parent.resize(200, 60);
-    ReadoutLabel label(QStringLiteral("100%"), &parent);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label.setPalette(palette);
+    ReadoutLabel label{QStringLiteral("100%"), &parent};
+};
+
+TEST_F(ReadoutOnWhite, PaintsTheValueItShows)
+{
+    setInk(qRgb(0, 0, 0));
     const int wide = inkedColumns(parent.grab().toImage());
     EXPECT_GT(wide, 0);
 
@@ -81,27 +96,20 @@ int pixelsOf(const QImage &image, QRgb colour)
 // The pictures kept for earlier values are drawn in the colour of their
 // time: a readout greyed out (its window disabled while a test samples) or
 // given another colour shows a value it showed before in the new colour.
-TEST(ReadoutLabel, AValueShownAgainAfterANewColourIsInTheNewColour)
+TEST_F(ReadoutOnWhite, AValueShownAgainAfterANewColourIsInTheNewColour)
 {
-    QWidget parent;
-    parent.setStyleSheet(QStringLiteral("background: white"));
-    parent.resize(200, 60);
-    ReadoutLabel label(QStringLiteral("100%"), &parent);
     QFont font = label.font();
     font.setStyleStrategy(QFont::NoAntialias);
     label.setFont(font);
     const QRgb black = qRgb(0, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, black);
-    label.setPalette(palette);
+    setInk(black);
     label.showValue(QStringLiteral("42%"));
     const int inked = pixelsOf(parent.grab().toImage(), black);
     ASSERT_GT(inked, 0);
     label.showValue(QStringLiteral("7%"));
 
-    palette.setColor(QPalette::WindowText, red);
-    label.setPalette(palette);
+    setInk(red);
     label.showValue(QStringLiteral("42%"));
     const QImage shown = parent.grab().toImage();
     EXPECT_EQ(pixelsOf(shown, black), 0) << "the picture kept from before";
